@@ -1,0 +1,36 @@
+// What a backend provides to the platform core. Exactly one backend is linked into a program:
+// platform_sdl (the window) or platform_headless (scripts and tests). The core calls these;
+// the program never does.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::backend {
+
+// InitGraph: make the screen visible (open the window). False when that is impossible.
+bool OpenScreen();
+// CloseGraph: the window goes away, back to "text mode".
+void CloseScreen();
+// Called from every input poll (mouse state, KeyPressed, ReadKey): feeds input into the mouse
+// driver and the key queue and presents the frame when due. Must stay cheap.
+void Poll();
+// Whether a mouse is there at all.
+bool MousePresent();
+// The speaker.
+void ToneOn(std::uint16_t hertz);
+void ToneOff();
+// Delay: really waits in the window, counts time in the headless backend.
+void Wait(std::uint16_t milliseconds);
+
+}  // namespace platform::backend
+
+namespace platform {
+
+// The window's close button. The first request is left for the main loop to take and answer
+// with its quit question; a request that arrives while an earlier one is still unanswered ends
+// the program at once (Halt(0)).
+void RequestClose();                // backends
+bool TakeCloseRequest();            // main loop: true once per request
+void CloseRequestAnswered();        // main loop: the question was answered with "NEIN"
+
+}  // namespace platform

@@ -1,0 +1,8 @@
+// The whole program: start-up, main loop, shutdown.
+#pragma once
+
+namespace shell {
+
+void RunProgram();
+
+}  // namespace shell
