@@ -1,0 +1,20 @@
+// The notice box and the yes/no box, centred on the screen, sized by their text line. Both save
+// the area beneath them and put it back when they close, and leave the whole screen selected as
+// the view port.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/short_text.h"
+
+namespace ui {
+
+// waitFor 9: draws the box and returns, leaving it standing. Any other value: waits until the
+// polled button mask (into the shared MouseState) equals waitFor exactly, then removes the box.
+// Neither shows nor hides the pointer; callers hide it first.
+void ShowNotice(const platform::ShortText& title, const platform::ShortText& text, std::uint16_t waitFor);
+// Asks until "JA" or "NEIN" is clicked; answer := non-zero for "JA". Installs the hand pointer,
+// shows the pointer while asking and returns with it hidden.
+void AskYesNo(const platform::ShortText& title, const platform::ShortText& text, std::uint8_t& answer);
+
+}  // namespace ui
