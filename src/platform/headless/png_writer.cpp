@@ -1,0 +1,48 @@
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/graph.h"
+#include "platform/headless/headless.h"
+#include "platform/present.h"
+
+namespace platform::headless {
+namespace {
+
+// libpng reports errors by longjmp back here; this function holds nothing that longjmp could
+// leave half-done (no destructors, no locals changed after setjmp).
+bool WriteRows(png_structp png, png_infop info, std::FILE* file, const png_byte* rgb) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  png_init_io(png, file);
+  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < kScreenHeight; ++y) png_write_row(png, rgb + y * kScreenWidth * 3);
+  png_write_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, bool withPointer) {
+  std::vector<std::uint32_t> frame(kScreenWidth * kScreenHeight);
+  RenderFrame(frame.data(), withPointer);
+  std::vector<png_byte> rgb(frame.size() * 3);
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    rgb[i * 3 + 0] = static_cast<png_byte>(frame[i] >> 16);
+    rgb[i * 3 + 1] = static_cast<png_byte>(frame[i] >> 8);
+    rgb[i * 3 + 2] = static_cast<png_byte>(frame[i]);
+  }
+
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = png && info && WriteRows(png, info, file, rgb.data());
+  png_destroy_write_struct(&png, &info);
+  if (std::fclose(file) != 0) ok = false;
+  return ok;
+}
+
+}  // namespace platform::headless
