@@ -1,0 +1,141 @@
+#include "ui/widgets.h"
+
+#include "platform/graph.h"
+#include "ui/fast_draw.h"
+#include "ui/mouse.h"
+
+namespace ui {
+
+namespace {
+
+// Where TrackToggle polls while it waits for the release.
+std::int16_t toggleX = 0, toggleY = 0, toggleButtons = 0;
+
+// Label offsets are worked out in 32-bit signed arithmetic; a label wider than its button gives a
+// negative offset that truncates toward zero.
+std::int32_t LabelOffset(std::int16_t low, std::int16_t high, std::uint16_t extent) {
+  return low + (static_cast<std::int32_t>(high - low) - static_cast<std::int32_t>(extent)) / 2;
+}
+
+void DrawButtonFace(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t topLeft,
+                    std::uint8_t bottomRight) {
+  platform::SetFillStyle(platform::SolidFill, 14);
+  FastBar(x1, y1, x2, y2);
+  platform::SetColor(topLeft);
+  platform::Line(x1, y1, x2, y1);
+  platform::Line(x1, y1, x1, y2);
+  // Drawn last, so the corners (x2, y1) and (x1, y2) take this colour.
+  platform::SetColor(bottomRight);
+  platform::Line(x2, y1, x2, y2);
+  platform::Line(x1, y2, x2, y2);
+}
+
+void DrawLabel(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+               const platform::ShortText& label, int shift, std::uint8_t under, std::uint8_t over) {
+  const std::int32_t tx = LabelOffset(x1, x2, platform::TextWidth(label));
+  const std::int32_t ty = LabelOffset(y1, y2, platform::TextHeight(label));
+  platform::SetColor(under);
+  FastTextAt(static_cast<std::int16_t>(tx + shift + 1), static_cast<std::int16_t>(ty + shift + 1), label);
+  platform::SetColor(over);
+  FastTextAt(static_cast<std::int16_t>(tx + shift), static_cast<std::int16_t>(ty + shift), label);
+}
+
+}  // namespace
+
+void ShadowText(std::int16_t x, std::int16_t y, const platform::ShortText& text, std::uint8_t colour,
+                std::uint8_t shadowColour) {
+  platform::SetColor(shadowColour);
+  FastTextAt(static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + 1), text);
+  platform::SetColor(colour);
+  FastTextAt(x, y, text);
+}
+
+bool PointerInRect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t x,
+                   std::int16_t y) {
+  return MinOf(x1, x2) <= x && x <= MaxOf(x1, x2) && MinOf(y1, y2) <= y && y <= MaxOf(y1, y2);
+}
+
+bool PointerOutsideRect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t x,
+                        std::int16_t y) {
+  return !PointerInRect(x1, y1, x2, y2, x, y);
+}
+
+void DrawPanel(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t light,
+               std::uint8_t fill, std::uint8_t dark) {
+  if (x1 > x2) SwapValues(x1, x2);
+  if (y1 > y2) SwapValues(y1, y2);
+  platform::SetFillStyle(platform::SolidFill, fill);
+  FastBar(x1, y1, x2, y2);
+  const auto in1 = [](std::int16_t v) { return static_cast<std::int16_t>(v + 1); };
+  const auto out1 = [](std::int16_t v) { return static_cast<std::int16_t>(v - 1); };
+  platform::SetColor(light);
+  platform::Line(x1, y1, x2, y1);
+  platform::Line(in1(x1), in1(y1), out1(x2), in1(y1));
+  platform::Line(x1, y1, x1, y2);
+  platform::Line(in1(x1), in1(y1), in1(x1), out1(y2));
+  // The dark bevel goes on last: the corners where both bevels meet end up dark.
+  platform::SetColor(dark);
+  platform::Line(x2, y1, x2, y2);
+  platform::Line(out1(x2), in1(y1), out1(x2), out1(y2));
+  platform::Line(x1, y2, x2, y2);
+  platform::Line(in1(x1), out1(y2), out1(x2), out1(y2));
+}
+
+void DrawPanel(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, const PanelStyle& style) {
+  DrawPanel(x1, y1, x2, y2, style.light, style.fill, style.dark);
+}
+
+void DrawButton(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                const platform::ShortText& label) {
+  DrawButtonFace(x1, y1, x2, y2, 15, 13);
+  DrawLabel(x1, y1, x2, y2, label, 0, 0, 15);
+}
+
+void DrawButtonPressed(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                       const platform::ShortText& label) {
+  DrawButtonFace(x1, y1, x2, y2, 13, 15);
+  // The label moves one pixel down-right, its light copy below-right of it.
+  DrawLabel(x1, y1, x2, y2, label, 1, 15, 0);
+}
+
+void TrackButton(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t want,
+                 std::int16_t mx, std::int16_t my, std::int16_t mb, const platform::ShortText& label,
+                 std::uint8_t& clicked) {
+  if (mb != want) return;
+  if (!PointerInRect(x1, y1, x2, y2, mx, my)) return;
+  ShowMouse(false);
+  DrawButtonPressed(x1, y1, x2, y2, label);
+  ShowMouse(true);
+  std::int16_t px, py, pb;
+  // A click needs the press and the release inside: leaving the button ends the tracking at once.
+  do {
+    PollMouse(px, py, pb);
+  } while (pb != 0 && PointerInRect(x1, y1, x2, y2, px, py));
+  ShowMouse(false);
+  DrawButton(x1, y1, x2, y2, label);
+  ShowMouse(true);
+  clicked = PointerInRect(x1, y1, x2, y2, px, py) ? 1 : 0;
+}
+
+void TrackToggle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t want,
+                 std::int16_t mx, std::int16_t my, std::int16_t mb, const platform::ShortText& labelOn,
+                 const platform::ShortText& labelOff, std::uint8_t& state, std::uint8_t& clicked) {
+  if (mb != want) return;
+  if (!PointerInRect(x1, y1, x2, y2, mx, my)) return;
+  ShowMouse(false);
+  state = state ? 0 : 1;
+  // The face lies one pixel inside; the ring around it belongs to the caller's frame.
+  const std::int16_t fx1 = static_cast<std::int16_t>(x1 + 1), fy1 = static_cast<std::int16_t>(y1 + 1);
+  const std::int16_t fx2 = static_cast<std::int16_t>(x2 - 1), fy2 = static_cast<std::int16_t>(y2 - 1);
+  if (state)
+    DrawButtonPressed(fx1, fy1, fx2, fy2, labelOn);
+  else
+    DrawButton(fx1, fy1, fx2, fy2, labelOff);
+  clicked = 1;
+  ShowMouse(true);
+  do {
+    PollMouse(toggleX, toggleY, toggleButtons);
+  } while (toggleButtons != 0);
+}
+
+}  // namespace ui
