@@ -1,17 +1,57 @@
 #include "shell/run_program.h"
 
 #include "platform/graph.h"
-#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "shell/main_loop.h"
+#include "shell/main_screen.h"
+#include "shell/run_modes.h"
+#include "sim/model.h"
+#include "ui/fast_draw.h"
+#include "ui/mouse.h"
+#include "view/scene.h"
+#include "view/view_settings.h"
 
 namespace shell {
 
-// Until the program's screens exist it only shows that the graphics screen opens and closes.
+namespace {
+
+// Captured once at start-up and kept until the program ends.
+ui::ScreenFont screenFont;
+
+}  // namespace
+
 void RunProgram() {
-  std::int16_t driver = platform::VGA;
-  std::int16_t mode = platform::VGAHi;
-  platform::InitGraph(driver, mode, ""_cp);
-  if (platform::GraphResult() != platform::grOk) return;
-  for (int poll = 0; poll < 2; ++poll) platform::KeyPressed();
+  ui::InitMouseState();
+  // Still in text mode: without a driver the message must reach the text screen.
+  ui::CheckMouseDriver();
+  OpenGraphicsScreen();
+
+  platform::ResetScreenMode();
+  ui::SetScreenFont(screenFont);
+  ui::InitFastDrawing();
+  // The mode reset has put the DAC back to the BIOS colours.
+  SetPalette16();
+
+  maxX = platform::GetMaxX();
+  maxY = platform::GetMaxY();
+  view::viewSettings.centreX = 270;
+  view::viewSettings.centreY = 200;
+  sim::SetStartupDefaults();
+  sim::ResetNeighbourhoods();
+  view::runPoll = PollRunControls;
+
+  DrawMainScreen();
+  ui::SetupMouse();
+  sim::ClearUniverse();
+  view::RedrawView(1);
+  ui::ShowMouse(false);
+  view::SelectWholeScreen();
+  DrawStatusPanel(0);
+  ui::ShowMouse(true);
+
+  RunMainLoop();
+
+  ui::ShowMouse(false);
   platform::CloseGraph();
 }
 

@@ -1,0 +1,255 @@
+#include "shell/main_loop.h"
+
+#include <cstddef>
+
+#include "files/file_selector.h"
+#include "platform/backend.h"
+#include "platform/graph.h"
+#include "shell/main_screen.h"
+#include "shell/run_modes.h"
+#include "sim/model.h"
+#include "ui/menu.h"
+#include "ui/message_box.h"
+#include "ui/mouse.h"
+#include "ui/widgets.h"
+#include "view/scene.h"
+#include "view/view_settings.h"
+
+namespace shell {
+
+namespace {
+
+// The controls in the order they track a press.
+enum Control : std::size_t {
+  kStart, kJump, kDraw, kFullScreen, kFileMenu, kOptionsMenu, kEditor, kConfiguration, kInfo,
+  kDistancePlus, kDistanceMinus, kTiltUp, kTiltDown, kTurnLeft, kTurnRight, kZoomPlus, kZoomMinus,
+  kStandardView, kControlCount
+};
+
+struct ControlRect {
+  std::int16_t x1, y1, x2, y2;
+  platform::ShortText label;
+};
+
+const ControlRect kControls[kControlCount] = {
+    {14, 445, 86, 465, "Start"_cp},         {14, 420, 86, 440, "Sprung"_cp},
+    {14, 395, 86, 415, "Zeichnen"_cp},      {14, 370, 86, 390, "Vollbild"_cp},
+    {10, 4, 90, 26, "DATEI"_cp},            {100, 4, 204, 26, "OPTIONEN"_cp},
+    {214, 4, 302, 26, "EDITOR"_cp},         {312, 4, 456, 26, "KONFIGURATION"_cp},
+    {466, 4, 538, 26, "INFO"_cp},           {28, 322, 48, 342, "+"_cp},
+    {52, 322, 72, 342, "-"_cp},             {40, 158, 60, 178, "\x1e"_cp},
+    {40, 202, 60, 222, "\x1f"_cp},          {18, 180, 38, 200, "\x11"_cp},
+    {62, 180, 82, 200, "\x10"_cp},          {28, 262, 48, 282, "+"_cp},
+    {52, 262, 72, 282, "-"_cp},             {40, 180, 60, 200, "S"_cp},
+};
+
+// The order in which a pass looks for a click to handle; the others wait for a later pass.
+constexpr Control kHandlingOrder[kControlCount] = {
+    kFullScreen, kStart, kDraw, kFileMenu, kEditor, kConfiguration, kOptionsMenu, kInfo, kJump,
+    kZoomPlus, kZoomMinus, kDistancePlus, kDistanceMinus, kStandardView, kTurnLeft, kTurnRight,
+    kTiltUp, kTiltDown,
+};
+
+const ui::MenuEntries kFileEntries = {
+    "Neu                       "_cp, "Bild laden...             "_cp, "Bild speichern...         "_cp,
+    "Konfiguration laden...    "_cp, "Konfiguration speichern..."_cp, "Programm beenden          "_cp,
+};
+
+const platform::ShortText kGridEntry = "3D-Raster               AUS"_cp;
+const platform::ShortText kFramesEntry = "Zellrahmen              AUS"_cp;
+const platform::ShortText kUniverseEntry = "Zelluniversum     UNENDLICH"_cp;
+const platform::ShortText kSpacingEntry = "Zellenabstand einstellen..."_cp;
+const platform::ShortText kNeighboursEntry = "Nachbarn festlegen...      "_cp;
+const platform::ShortText kResetCounterEntry = "Datum auf Null setzen      "_cp;
+
+// Overwrites the characters from position `first` (1-based) with the tail; the entry keeps its
+// length.
+platform::ShortText WithTail(platform::ShortText entry, std::size_t first, const platform::ShortText& tail) {
+  for (std::size_t i = 0; i < tail.size(); ++i) entry[first - 1 + i] = tail[i];
+  return entry;
+}
+
+platform::ShortText OnOffTail(std::uint8_t flag) { return flag ? "EIN"_cp : "AUS"_cp; }
+
+std::uint8_t Toggled(std::uint8_t flag) { return flag ? 0 : 1; }
+
+void ResetCounterAndShow() {
+  ui::ShowMouse(false);
+  sim::generationCounter = 0;
+  DrawStatusPanel(0);
+  ui::ShowMouse(true);
+}
+
+void NewUniverse() {
+  sim::ClearUniverse();
+  sim::ResetRuleTable();
+  ui::ShowMouse(false);
+  sim::generationCounter = 0;
+  sim::universe.extents = {15, 15, 15};
+  DrawStatusPanel(0);
+  ui::ShowMouse(true);
+  view::SelectViewArea();
+  platform::ClearViewPort();
+  view::SelectWholeScreen();
+  view::RedrawView(1);
+}
+
+void LoadImage() {
+  bool failed = true;
+  files::RunFileSelector(true, true, failed);
+  ui::ShowMouse(false);
+  if (!failed) {
+    DrawStatusPanel(sim::runFlags.fullScreen);
+    DrawUniverse();
+  }
+  ui::ShowMouse(true);
+}
+
+void RunFileMenu() {
+  std::uint8_t choice = 0;
+  ui::RunDropDownMenu(10, 32, 240, 162, kFileEntries, choice);
+  bool failed = true;
+  switch (choice) {
+    case 1: NewUniverse(); break;
+    case 2: LoadImage(); break;
+    case 3: files::RunFileSelector(false, true, failed); break;
+    case 4: files::RunFileSelector(true, false, failed); break;
+    case 5: files::RunFileSelector(false, false, failed); break;
+    case 6: sim::runFlags.quitRequested = 1; break;
+    default: break;
+  }
+}
+
+void RunOptionsMenu() {
+  const ui::MenuEntries entries = {
+      GridEntry(), FramesEntry(), UniverseEntry(), kSpacingEntry, kNeighboursEntry, kResetCounterEntry,
+  };
+  std::uint8_t choice = 0;
+  ui::RunDropDownMenu(100, 32, 338, 162, entries, choice);
+  sim::DisplayOptions& options = sim::displayOptions;
+  switch (choice) {
+    case 1: options.gridShown = Toggled(options.gridShown); break;
+    case 2: options.cellFrames = Toggled(options.cellFrames); break;
+    case 3: options.infiniteUniverse = Toggled(options.infiniteUniverse); break;
+    case 4: break;  // the cell spacing dialog is not part of the program yet
+    case 5: break;  // the neighbourhood dialog is not part of the program yet
+    case 6: ResetCounterAndShow(); break;
+    default: break;
+  }
+}
+
+// A view button at its limit changes nothing and so redraws nothing.
+void ChangeView(Control control) {
+  view::ViewSettings& v = view::viewSettings;
+  bool changed = true;
+  switch (control) {
+    case kZoomPlus:
+      if (v.zoom < 300) v.zoom = static_cast<std::int16_t>(v.zoom + 10); else changed = false;
+      break;
+    case kZoomMinus:
+      if (v.zoom > 50) v.zoom = static_cast<std::int16_t>(v.zoom - 10); else changed = false;
+      break;
+    // The distance is an unsigned number and is compared as one.
+    case kDistancePlus:
+      if (v.distance < 1500u) v.distance = static_cast<std::uint16_t>(v.distance + 100); else changed = false;
+      break;
+    case kDistanceMinus:
+      if (v.distance > 600u) v.distance = static_cast<std::uint16_t>(v.distance - 100); else changed = false;
+      break;
+    case kStandardView:
+      v.zoom = 150;
+      v.tiltAngle = 30;
+      v.turnAngle = -10;
+      break;
+    case kTurnLeft:
+      if (v.turnAngle < 40) v.turnAngle = static_cast<std::int16_t>(v.turnAngle + 5); else changed = false;
+      break;
+    case kTurnRight:
+      if (v.turnAngle > -50) v.turnAngle = static_cast<std::int16_t>(v.turnAngle - 5); else changed = false;
+      break;
+    case kTiltUp:
+      if (v.tiltAngle < 60) v.tiltAngle = static_cast<std::int16_t>(v.tiltAngle + 5); else changed = false;
+      break;
+    case kTiltDown:
+      if (v.tiltAngle > -60) v.tiltAngle = static_cast<std::int16_t>(v.tiltAngle - 5); else changed = false;
+      break;
+    default:
+      changed = false;
+      break;
+  }
+  if (changed) view::RedrawView(1);
+}
+
+void Handle(Control control, std::uint8_t fullScreenToggle) {
+  switch (control) {
+    case kFullScreen: sim::runFlags.fullScreen = fullScreenToggle; break;
+    case kStart: StartRun(); break;
+    case kDraw:
+      ui::ShowMouse(false);
+      DrawUniverse();
+      ui::ShowMouse(true);
+      break;
+    case kFileMenu: RunFileMenu(); break;
+    case kEditor: break;         // the plane editor is not part of the program yet
+    case kConfiguration: break;  // the rules dialog is not part of the program yet
+    case kOptionsMenu: RunOptionsMenu(); break;
+    case kInfo: break;           // the information box is not part of the program yet
+    case kJump: JumpRun(); break;
+    default: ChangeView(control); break;
+  }
+}
+
+void ConfirmQuit(bool fromCloseButton) {
+  ui::ShowMouse(false);
+  std::uint8_t answer = 0;
+  ui::AskYesNo("BEENDEN"_cp, "Sind Sie sicher?"_cp, answer);
+  if (!answer) {
+    sim::runFlags.quitRequested = 0;
+    // Without this the window's next close request would end the program unasked.
+    if (fromCloseButton) platform::CloseRequestAnswered();
+  }
+  ui::ShowMouse(true);
+}
+
+}  // namespace
+
+platform::ShortText GridEntry() {
+  return WithTail(kGridEntry, 25, OnOffTail(sim::displayOptions.gridShown));
+}
+
+platform::ShortText FramesEntry() {
+  return WithTail(kFramesEntry, 25, OnOffTail(sim::displayOptions.cellFrames));
+}
+
+platform::ShortText UniverseEntry() {
+  return WithTail(kUniverseEntry, 19, sim::displayOptions.infiniteUniverse ? "UNENDLICH"_cp : "  ENDLICH"_cp);
+}
+
+void RunMainLoop() {
+  std::uint8_t clicked[kControlCount] = {};
+  std::uint8_t fullScreenToggle = 0;
+  ui::MouseState& m = ui::mouse;
+  do {
+    ui::PollMouse(m.x, m.y, m.buttons);
+    for (std::size_t i = 0; i < kControlCount; ++i) {
+      const ControlRect& c = kControls[i];
+      if (i == kFullScreen)
+        ui::TrackToggle(c.x1, c.y1, c.x2, c.y2, 1, m.x, m.y, m.buttons, c.label, c.label, fullScreenToggle,
+                        clicked[i]);
+      else
+        ui::TrackButton(c.x1, c.y1, c.x2, c.y2, 1, m.x, m.y, m.buttons, c.label, clicked[i]);
+    }
+    for (Control control : kHandlingOrder) {
+      if (clicked[control]) {
+        clicked[control] = 0;
+        Handle(control, fullScreenToggle);
+        break;
+      }
+    }
+    const bool fromCloseButton = !sim::runFlags.quitRequested && platform::TakeCloseRequest();
+    if (fromCloseButton) sim::runFlags.quitRequested = 1;
+    if (sim::runFlags.quitRequested) ConfirmQuit(fromCloseButton);
+  } while (!sim::runFlags.quitRequested);
+}
+
+}  // namespace shell

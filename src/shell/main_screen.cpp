@@ -1,0 +1,134 @@
+#include "shell/main_screen.h"
+
+#include "platform/console.h"
+#include "platform/graph.h"
+#include "shell/number_text.h"
+#include "sim/model.h"
+#include "ui/fast_draw.h"
+#include "ui/widgets.h"
+#include "view/scene.h"
+
+namespace shell {
+
+std::int16_t maxX = 639;
+std::int16_t maxY = 479;
+
+namespace {
+
+struct PaletteEntry {
+  std::int16_t dacRegister, red, green, blue;
+};
+
+// Colour index i is set through the DAC register that the standard 16-colour palette register i
+// points at, so the palette registers can stay at their defaults.
+constexpr PaletteEntry kPalette[16] = {
+    {0, 0, 0, 0},     {1, 0, 0, 30},    {2, 0, 0, 40},    {3, 0, 0, 50},
+    {4, 30, 0, 0},    {5, 40, 0, 0},    {20, 50, 0, 0},   {7, 0, 30, 0},
+    {56, 0, 40, 0},   {57, 0, 50, 0},   {58, 0, 0, 35},   {59, 35, 0, 0},
+    {60, 0, 35, 0},   {61, 20, 20, 20}, {62, 40, 40, 40}, {63, 60, 60, 60},
+};
+
+struct Button {
+  std::int16_t x1, y1, x2, y2;
+  platform::ShortText label;
+};
+
+// The raised buttons of the main screen in drawing order, between the section panels and the
+// labels.
+const Button kViewButtons[] = {
+    {28, 322, 48, 342, "+"_cp},    {52, 322, 72, 342, "-"_cp},    {40, 158, 60, 178, "\x1e"_cp},
+    {40, 202, 60, 222, "\x1f"_cp}, {18, 180, 38, 200, "\x11"_cp}, {62, 180, 82, 200, "\x10"_cp},
+    {40, 180, 60, 200, "S"_cp},    {28, 262, 48, 282, "+"_cp},    {52, 262, 72, 282, "-"_cp},
+};
+
+const Button kMenuAndRunButtons[] = {
+    {10, 4, 90, 26, "DATEI"_cp},          {100, 4, 204, 26, "OPTIONEN"_cp},
+    {214, 4, 302, 26, "EDITOR"_cp},       {312, 4, 456, 26, "KONFIGURATION"_cp},
+    {466, 4, 538, 26, "INFO"_cp},         {14, 445, 86, 465, "Start"_cp},
+    {14, 420, 86, 440, "Sprung"_cp},      {14, 395, 86, 415, "Zeichnen"_cp},
+};
+
+void SectionLabel(std::int16_t y, const platform::ShortText& label) {
+  const auto x = static_cast<std::int16_t>((100 - static_cast<int>(platform::TextWidth(label))) / 2);
+  ui::ShadowText(x, y, label, 0, 15);
+}
+
+void PlainLabel(std::int16_t x, std::int16_t y, std::uint16_t colour, const platform::ShortText& label) {
+  platform::SetColor(colour);
+  ui::FastTextAt(x, y, label);
+}
+
+void DrawButtons(const Button* buttons, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    ui::DrawButton(buttons[i].x1, buttons[i].y1, buttons[i].x2, buttons[i].y2, buttons[i].label);
+}
+
+}  // namespace
+
+void OpenGraphicsScreen() {
+  std::int16_t driver = platform::VGA;
+  std::int16_t mode = platform::VGAHi;
+  // An empty driver path: the driver is looked for in the current directory.
+  platform::InitGraph(driver, mode, platform::ShortText{});
+  const std::int16_t result = platform::GraphResult();
+  if (result != platform::grOk) {
+    platform::WriteLine(platform::ShortText{});
+    platform::WriteLine("Error: "_cp + platform::GraphErrorMsg(result));
+    platform::Halt(0);
+  }
+}
+
+void SetPalette16() {
+  for (const PaletteEntry& e : kPalette) platform::SetRGBPalette(e.dacRegister, e.red, e.green, e.blue);
+}
+
+void DrawMainScreen() {
+  ui::DrawPanel(0, 0, maxX, 30, ui::RaisedPanel);
+  ui::DrawPanel(0, 31, 100, maxY, ui::RaisedPanel);
+  ui::DrawPanel(4, 35, 96, 124, ui::SunkenPanel);
+  ui::DrawPanel(4, 128, 96, 356, ui::SunkenPanel);
+  ui::DrawPanel(4, 360, 96, static_cast<std::int16_t>(maxY - 4), ui::SunkenPanel);
+
+  DrawButtons(kViewButtons, std::size(kViewButtons));
+
+  SectionLabel(302, "DISTANZ"_cp);
+  SectionLabel(138, "POSITION"_cp);
+  SectionLabel(242, "ZOOM"_cp);
+  SectionLabel(45, "STATUS"_cp);
+
+  PlainLabel(7, 65, 0, "Datum:"_cp);
+  PlainLabel(7, 78, 1, "Zelle:"_cp);
+  PlainLabel(7, 91, 4, "Zelle:"_cp);
+  PlainLabel(7, 104, 7, "Zelle:"_cp);
+
+  DrawButtons(kMenuAndRunButtons, std::size(kMenuAndRunButtons));
+
+  // The socket stays in its pressed look; the toggle's face sits one pixel inside it.
+  ui::DrawButtonPressed(14, 370, 86, 390, platform::ShortText{});
+  ui::DrawButton(15, 371, 85, 389, "Vollbild"_cp);
+}
+
+void DrawStatusPanel(std::uint8_t countOnly) {
+  std::uint16_t blue = 0, red = 0, green = 0;
+  const sim::UniverseExtents& e = sim::universe.extents;
+  for (int z = 1; z <= e.z; ++z)
+    for (int y = 1; y <= e.y; ++y)
+      for (int x = 1; x <= e.x; ++x) {
+        switch (sim::universe.current[sim::SlotIndex(x, y, z)]) {
+          case sim::Blue: ++blue; break;
+          case sim::Red: ++red; break;
+          case sim::Green: ++green; break;
+          default: break;
+        }
+      }
+  if (countOnly) return;
+
+  view::SetCellColours(14, 14);
+  ui::FastBar(51, 65, 93, 110);
+  PlainLabel(54, 65, 0, RightAligned(sim::generationCounter, 5));
+  PlainLabel(54, 78, 1, RightAligned(blue, 5));
+  PlainLabel(54, 91, 4, RightAligned(red, 5));
+  PlainLabel(54, 104, 7, RightAligned(green, 5));
+}
+
+}  // namespace shell

@@ -1,0 +1,24 @@
+// The main screen: the graphics screen and its palette, the static panels, buttons and labels,
+// and the status panel with the generation counter and the cell counts.
+#pragma once
+
+#include <cstdint>
+
+namespace shell {
+
+// The screen's largest coordinates, read once at start-up (639 and 479).
+extern std::int16_t maxX;
+extern std::int16_t maxY;
+
+// Opens the 640 x 480, 16-colour screen; on failure writes an empty line and "Error: " with the
+// graphics library's message, and ends the program with exit code 0.
+void OpenGraphicsScreen();
+// The program's 16 colours, set through the DAC registers the standard 16-colour palette gives
+// each colour index.
+void SetPalette16();
+void DrawMainScreen();
+// Counts the blue, red and green cells of the universe; unless countOnly is set, redraws the
+// number column of the status panel. Callers hide the pointer around a drawing call.
+void DrawStatusPanel(std::uint8_t countOnly);
+
+}  // namespace shell

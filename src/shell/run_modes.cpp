@@ -1,0 +1,202 @@
+#include "shell/run_modes.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "shell/main_screen.h"
+#include "sim/model.h"
+#include "sim/step.h"
+#include "ui/message_box.h"
+#include "ui/mouse.h"
+#include "ui/widgets.h"
+#include "view/scene.h"
+#include "view/view_settings.h"
+
+namespace shell {
+
+namespace {
+
+constexpr std::uint8_t kEsc = 27;
+
+// A screen rectangle kept as an image block; the block exists only while the area is covered.
+struct SavedArea {
+  std::unique_ptr<std::uint8_t[]> block;
+  std::uint32_t size = 0;
+
+  void Save(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+    size = platform::ImageSize(x1, y1, x2, y2);
+    block = std::make_unique<std::uint8_t[]>(size);
+    platform::GetImage(x1, y1, x2, y2, block.get());
+  }
+  void Restore(std::int16_t x, std::int16_t y) {
+    if (!block) return;
+    platform::PutImage(x, y, block.get(), platform::NormalPut);
+    block.reset();
+    size = 0;
+  }
+};
+
+SavedArea menuBarArea;
+SavedArea controlPanelArea;
+
+const platform::ShortText& OnOffText(std::uint8_t flag) {
+  static const platform::ShortText on = "AKTIVIERT"_cp;
+  static const platform::ShortText off = "DEAKTIVIERT"_cp;
+  return flag ? on : off;
+}
+
+void ViewAreaUnlessFullScreen() {
+  if (!sim::runFlags.fullScreen) view::SelectViewArea();
+}
+
+void SelectRunArea() {
+  if (sim::runFlags.fullScreen)
+    EnterFullScreenView();
+  else
+    view::SelectViewArea();
+}
+
+void DrawPicture(std::uint8_t poll) {
+  platform::ClearViewPort();
+  view::DrawGrid(sim::displayOptions.gridShown);
+  view::DrawAllCells(poll);
+}
+
+std::uint8_t Toggled(std::uint8_t flag) { return flag ? 0 : 1; }
+
+}  // namespace
+
+void SaveShellAreas() {
+  menuBarArea.Save(0, 0, maxX, 30);
+  controlPanelArea.Save(0, 31, 100, maxY);
+}
+
+void RestoreShellAreas() {
+  menuBarArea.Restore(0, 0);
+  controlPanelArea.Restore(0, 31);
+}
+
+void EnterFullScreenView() {
+  view::SelectWholeScreen();
+  view::viewSettings.centreX = 320;
+  view::viewSettings.centreY = 215;
+  view::viewSettings.zoom = static_cast<std::int16_t>(view::viewSettings.zoom + 25);
+  view::ComputeViewTransform();
+  SaveShellAreas();
+}
+
+void LeaveFullScreenView() {
+  RestoreShellAreas();
+  view::viewSettings.centreX = 270;
+  view::viewSettings.centreY = 200;
+  view::viewSettings.zoom = static_cast<std::int16_t>(view::viewSettings.zoom - 25);
+  view::ComputeViewTransform();
+}
+
+void PollRunControls() {
+  ui::MouseState& m = ui::mouse;
+  ui::PollMouse(m.x, m.y, m.buttons);
+  if (m.buttons == 2) {
+    sim::runFlags.abortRequested = Toggled(sim::runFlags.abortRequested);
+    // Waiting for the release makes one click switch the flag once.
+    ui::ShowNotice("ABBRUCH"_cp, OnOffText(sim::runFlags.abortRequested), 0);
+    ViewAreaUnlessFullScreen();
+  }
+  if (m.buttons == 1 && !sim::runFlags.abortRequested) {
+    sim::runFlags.waitEachGeneration = Toggled(sim::runFlags.waitEachGeneration);
+    ui::ShowNotice("WARTEN"_cp, OnOffText(sim::runFlags.waitEachGeneration), 0);
+    ViewAreaUnlessFullScreen();
+  }
+}
+
+void WaitGoOrAbort() {
+  view::SelectWholeScreen();
+  SavedArea box;
+  box.Save(589, 439, 639, 479);
+  ui::DrawPanel(589, 439, 639, 479, 15, 14, 13);
+  ui::DrawButton(594, 444, 612, 464, "L"_cp);
+  ui::DrawButton(616, 444, 634, 464, "R"_cp);
+  ui::ShadowText(594, 468, "GO AB"_cp, 0, 15);
+
+  ui::MouseState& m = ui::mouse;
+  do {
+    ui::PollMouse(m.x, m.y, m.buttons);
+    if (m.buttons == 2) sim::runFlags.abortRequested = 1;
+  } while (m.buttons != 1 && m.buttons != 2);
+  if (m.buttons == 1)
+    ui::DrawButtonPressed(594, 444, 612, 464, "L"_cp);
+  else
+    ui::DrawButtonPressed(616, 444, 634, 464, "R"_cp);
+  do {
+    ui::PollMouse(m.x, m.y, m.buttons);
+  } while (m.buttons != 0);
+
+  box.Restore(589, 439);
+  ViewAreaUnlessFullScreen();
+}
+
+void DrawUniverse() {
+  SelectRunArea();
+  DrawPicture(0);
+  if (sim::runFlags.fullScreen) {
+    WaitGoOrAbort();
+    LeaveFullScreenView();
+    DrawStatusPanel(0);
+  }
+  view::SelectWholeScreen();
+}
+
+void StartRun() {
+  ui::ShowMouse(false);
+  sim::runFlags.abortRequested = 0;
+  SelectRunArea();
+  do {
+    sim::AdvanceGeneration();
+    view::SelectWholeScreen();
+    DrawStatusPanel(sim::runFlags.fullScreen);
+    ViewAreaUnlessFullScreen();
+    DrawPicture(1);
+    if (sim::runFlags.waitEachGeneration && !sim::runFlags.abortRequested) WaitGoOrAbort();
+  } while (!sim::runFlags.abortRequested);
+  if (sim::runFlags.fullScreen) {
+    LeaveFullScreenView();
+    DrawStatusPanel(0);
+  }
+  view::SelectWholeScreen();
+  ui::ShowMouse(true);
+}
+
+void JumpRun() {
+  ui::ShowMouse(false);
+  // The notice stands while the generations run; the picture drawn at the end covers it.
+  ui::ShowNotice("SIMULATION LÄUFT"_cp, "<ESC> DRÜCKEN UM ZU BEENDEN"_cp, 9);
+  bool escPressed = false;
+  do {
+    sim::AdvanceGeneration();
+    DrawStatusPanel(0);
+    if (platform::KeyPressed()) {
+      const std::uint8_t key = platform::ReadKey();
+      // An extended key arrives as 0 and its scan code; both belong to the one key, so a scan
+      // code of 27 is not taken for Esc.
+      if (key == 0) {
+        if (platform::KeyPressed()) platform::ReadKey();
+      } else {
+        escPressed = key == kEsc;
+      }
+    }
+  } while (!escPressed);
+  SelectRunArea();
+  // The picture also clears the area the notice covered.
+  DrawPicture(0);
+  if (sim::runFlags.fullScreen) {
+    WaitGoOrAbort();
+    // The status panel was drawn before the shell areas were saved, so it comes back up to date.
+    LeaveFullScreenView();
+  }
+  view::SelectWholeScreen();
+  ui::ShowMouse(true);
+}
+
+}  // namespace shell
