@@ -1,0 +1,56 @@
+// The file selector: the modal dialog through which every universe image and rule configuration
+// is loaded or saved. It lists the current directory's files of the kind together with its
+// subdirectories, lets the user change directory by clicking or typing a path, pick a listed
+// file or type a name, and loads or saves it. A directory change stays in force afterwards.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/short_text.h"
+
+namespace files {
+
+inline constexpr int kListingLimit = 240;
+inline constexpr int kProposalEntry = 241;
+inline constexpr int kEntriesPerPage = 24;
+inline constexpr int kListedNameLength = 12;
+
+// The dialog's state; it lives for one run of the dialog.
+struct FileSelectorState {
+  bool isLoad = true;
+  bool isImage = true;
+  // Entry 1..240: the listed names; 241: the name proposed for saving. Index 0 is unused.
+  std::array<platform::ShortText, kProposalEntry + 1> listing{};
+  std::uint8_t entryCount = 0;
+  std::uint8_t page = 0;
+  std::uint8_t selected = 1;
+  std::uint8_t highlighted = 1;
+  std::int16_t highlightX = 170, highlightY = 214;
+  platform::ShortText path;
+  bool* failed = nullptr;
+  bool done = false;
+};
+extern FileSelectorState selector;
+
+// Runs the dialog to its end; failed is false when a file was loaded or saved, true when the
+// user left with "ABBRUCH".
+void RunFileSelector(bool isLoad, bool isImage, bool& failed);
+
+// The parts of the dialog, on `selector`.
+void BuildListing(const platform::ShortText& path);
+void SortListing();
+platform::ShortText ProposeFileNumber();
+void DrawListPage(int first, int last);
+void DrawScrollBar();
+// The thumb's left edge for the current page and entry count.
+std::int16_t ScrollThumbX();
+void ShowNameField(const platform::ShortText& text);
+void HandleListClick(std::int16_t x, std::int16_t y, std::int16_t buttons, std::uint8_t& confirm);
+void EditName();
+void EditPath();
+
+// The extension of the kind being listed: "BLD" or "KFG".
+platform::ShortText KindExtension(bool isImage);
+
+}  // namespace files
