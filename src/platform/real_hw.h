@@ -1,0 +1,58 @@
+// RealHw: the real of vexa3d87, the same operations as Real48 carried out by the floating-point
+// unit on long double (the x87 extended type on x86; double where there is none).
+#pragma once
+
+#include <cmath>
+#include <compare>
+#include <cstdint>
+
+namespace platform {
+
+class RealHw {
+ public:
+  constexpr RealHw() = default;
+  constexpr RealHw(std::int32_t value) : value_(static_cast<long double>(value)) {}  // NOLINT: as Real48
+
+  // The hardware value, for tests that compare the two real types.
+  static constexpr RealHw FromLongDouble(long double v) {
+    RealHw r;
+    r.value_ = v;
+    return r;
+  }
+  constexpr long double value() const { return value_; }
+
+  static constexpr RealHw Pi() { return FromLongDouble(3.141592653589793238462643383279502884L); }
+
+  constexpr RealHw operator-() const { return FromLongDouble(-value_); }
+  friend constexpr RealHw operator+(RealHw a, RealHw b) { return FromLongDouble(a.value_ + b.value_); }
+  friend constexpr RealHw operator-(RealHw a, RealHw b) { return FromLongDouble(a.value_ - b.value_); }
+  friend constexpr RealHw operator*(RealHw a, RealHw b) { return FromLongDouble(a.value_ * b.value_); }
+  friend constexpr RealHw operator/(RealHw a, RealHw b) { return FromLongDouble(a.value_ / b.value_); }
+  constexpr RealHw& operator+=(RealHw b) { return *this = *this + b; }
+  constexpr RealHw& operator-=(RealHw b) { return *this = *this - b; }
+  constexpr RealHw& operator*=(RealHw b) { return *this = *this * b; }
+  constexpr RealHw& operator/=(RealHw b) { return *this = *this / b; }
+
+  friend constexpr bool operator==(RealHw a, RealHw b) { return a.value_ == b.value_; }
+  friend constexpr std::partial_ordering operator<=>(RealHw a, RealHw b) { return a.value_ <=> b.value_; }
+
+  // Toward zero; beyond the 32-bit range (and for a NaN) the result saturates, as Real48's does.
+  friend std::int32_t Trunc(RealHw r) { return Saturate(std::trunc(r.value_)); }
+  // Halves away from zero.
+  friend std::int32_t Round(RealHw r) { return Saturate(std::round(r.value_)); }
+  friend RealHw Abs(RealHw r) { return FromLongDouble(std::fabs(r.value_)); }
+  friend RealHw Sin(RealHw r) { return FromLongDouble(std::sin(r.value_)); }
+  friend RealHw Cos(RealHw r) { return FromLongDouble(std::cos(r.value_)); }
+
+ private:
+  long double value_ = 0;
+
+  static std::int32_t Saturate(long double whole) {
+    if (std::isnan(whole)) return 0;
+    if (whole <= -2147483648.0L) return INT32_MIN;
+    if (whole >= 2147483647.0L) return INT32_MAX;
+    return static_cast<std::int32_t>(whole);
+  }
+};
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+// The 3D picture: the view area of the main screen, the redraw after a change of the view, the
+// grid on the floor and the two back walls, the outline of the universe box with its plane
+// marker, and the living cells as shaded cubes drawn back to front.
+//
+// Everything draws relative to the view port the caller has set.
+#pragma once
+
+#include <cstdint>
+
+namespace view {
+
+// Runs after every cell position of DrawAllCells(poll) when it is set; the run modes install it
+// at start-up (the mouse poll of a running simulation). nullptr: no poll.
+using CellPoll = void (*)();
+extern CellPoll runPoll;
+
+void SelectViewArea();     // (101, 31)-(GetMaxX, GetMaxY), clipping on
+void SelectWholeScreen();  // (0, 0)-(GetMaxX, GetMaxY), clipping on
+
+// Non-zero: the view area cleared and drawn anew as an empty grid, the pointer hidden meanwhile.
+void RedrawView(std::uint8_t flag);
+// Draws the grid only when flag is exactly 1.
+void DrawGrid(std::uint8_t flag);
+// The box outline; kind 3, 2 or 1 adds the marker of plane `plane` along X, Y or Z.
+void DrawUniverseFrame(std::uint8_t kind, std::uint8_t plane);
+// Every living cell in the painter's order; poll non-zero: runPoll after every cell position.
+void DrawAllCells(std::uint8_t poll);
+// The cube of cell (x, y, z), 1-based; also updates the drawing-order flags (for a dead cell too).
+void DrawCell(std::int16_t x, std::int16_t y, std::int16_t z);
+// Solid fill in `fill`; outline in `frame` when cell frames are shown, else in `fill`.
+void SetCellColours(std::uint8_t fill, std::uint8_t frame);
+
+}  // namespace view

@@ -1,0 +1,41 @@
+// The numbers that choose the 3D picture, the scale and rotation derived from them, and the
+// projection of a grid point to a pixel of the current view port.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/real.h"
+#include "view/projection.h"
+
+namespace view {
+
+struct ViewSettings {
+  std::uint16_t distance;  // of the eye from the world centre
+  std::int16_t turnAngle;  // degrees, about the vertical axis
+  std::int16_t tiltAngle;  // degrees, positive looks down from above
+  std::int16_t zoom;       // half the edge the largest extent is scaled to
+  std::int8_t cellSpacing;  // gap by which every cube shrinks on each side
+  std::int16_t centreX;    // view-port pixel onto which the world centre projects
+  std::int16_t centreY;
+};
+
+inline constexpr ViewSettings kInitialViewSettings{600, -30, 20, 140, 1, 270, 200};
+
+extern ViewSettings viewSettings;
+
+using ViewMatrixType = Matrix3<platform::Real>;
+
+// Derived by ComputeViewTransform; ProjectPoint reads these (and distance, zoom, centreX,
+// centreY) and nothing else, so they stay as they were until the next ComputeViewTransform.
+extern std::uint8_t LargestExtent;
+extern std::int16_t CellStep;
+extern ViewMatrixType ViewMatrix;
+
+// From viewSettings and sim::universe.extents.
+void ComputeViewTransform();
+
+// The screen point of grid point (i, j, k) moved by the world offsets (di, dj, dk).
+void ProjectPoint(std::int16_t i, std::int16_t j, std::int16_t k, std::int8_t di, std::int8_t dj, std::int8_t dk,
+                  std::int16_t& sx, std::int16_t& sy);
+
+}  // namespace view
