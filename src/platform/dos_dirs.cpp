@@ -85,7 +85,7 @@ std::uint8_t AttributesOf(const std::string& path, const std::string& host, std:
     attr = Directory;
   } else if (S_ISREG(st.st_mode)) {
     attr = Archive;
-    if (::access(path.c_str(), W_OK) != 0) attr |= ReadOnly;
+    if (IsReadOnlyFile(path, st.st_mode)) attr |= ReadOnly;
     size = st.st_size > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(st.st_size);
   } else {
     attr = SysFile;  // devices, sockets, pipes and dangling links are no files the program can use

@@ -58,6 +58,10 @@ std::string DirectoryOf(const std::string& hostPath) {
 
 void SetStatus(std::int16_t status) { lastStatus = status; }
 
+bool IsReadOnlyFile(const std::string& hostPath, unsigned mode) {
+  return (mode & 0222) == 0 || ::access(hostPath.c_str(), W_OK) != 0;
+}
+
 std::int16_t IOResult() {
   std::int16_t s = lastStatus;
   lastStatus = kDosOk;
@@ -119,7 +123,7 @@ void CreateReplacing(DosFile& file, const ShortText& name) {
   struct stat st{};
   if (::stat(host.c_str(), &st) == 0) {
     // DOS refuses to create over a directory or a read-only file.
-    if (S_ISDIR(st.st_mode) || ::access(host.c_str(), W_OK) != 0) {
+    if (S_ISDIR(st.st_mode) || IsReadOnlyFile(host, st.st_mode)) {
       SetStatus(kAccessDenied);
       return;
     }

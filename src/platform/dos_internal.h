@@ -13,5 +13,7 @@ void SetStatus(std::int16_t status);
 std::uint8_t Cp437Upper(std::uint8_t c);
 // DOS name matching: * and ? in the name and the extension separately, case-insensitive.
 bool MatchesDosPattern(std::string_view pattern, std::string_view name);
+// Read-only as DOS knows it: no write permission bit at all, or none for this process.
+bool IsReadOnlyFile(const std::string& hostPath, unsigned mode);
 
 }  // namespace platform
