@@ -1,0 +1,68 @@
+#include "sim/model.h"
+
+namespace sim {
+
+// Zero at program start; start-up applies the defaults.
+Universe universe;
+RuleTable ruleTable;
+NeighbourhoodTable neighbourhoodTable;
+std::uint8_t neighbourhoodCycleLength;
+std::int16_t generationCounter;
+DisplayOptions displayOptions;
+RunFlags runFlags;
+std::uint8_t topFacesShown;
+std::uint8_t highYFacesShown;
+
+Rule& RuleAt(int group1to5, int rule1to4) { return ruleTable.groups[group1to5 - 1].rules[rule1to4 - 1]; }
+
+namespace {
+
+// Every reset keeps the four results of a group a permutation of 0..3, rule j holding j - 1; the
+// value bytes (group 1's are the cell values) stay as they are.
+void SetRule(Rule& rule, int ruleNumber, std::uint8_t active, std::uint8_t quantity, std::uint8_t op,
+             std::uint8_t a) {
+  rule.active = active;
+  rule.quantity = quantity;
+  rule.op = op;
+  rule.a = a;
+  rule.b = 0;
+  rule.result = static_cast<std::uint8_t>(ruleNumber - 1);
+}
+
+}  // namespace
+
+void SetStartupDefaults() {
+  universe.extents = UniverseExtents{15, 15, 15};
+  ResetRuleTable();
+  // A cell with no living neighbour dies, with one, two or three it turns blue, red or green, and
+  // with four or more it keeps its state.
+  for (int j = 1; j <= kRulesPerGroup; ++j) {
+    SetRule(RuleAt(kGlobalGroup, j), j, 1, QuantityLiving, OperatorEqual, static_cast<std::uint8_t>(j - 1));
+  }
+  CellValue(Dead) = 0;
+  CellValue(Blue) = 1;
+  CellValue(Red) = 2;
+  CellValue(Green) = 3;
+  displayOptions = DisplayOptions{0, 1, 1};
+  runFlags = RunFlags{0, 0, 1, 0};
+  topFacesShown = 1;
+  highYFacesShown = 1;
+}
+
+void ResetNeighbourhoods() {
+  for (NeighbourhoodEntry& entry : neighbourhoodTable.entries) entry = NeighbourhoodEntry{1, 1, 1, 0};
+  neighbourhoodCycleLength = 1;
+}
+
+void ResetRuleTable() {
+  for (int g = 1; g <= kGroupCount; ++g) {
+    for (int j = 1; j <= kRulesPerGroup; ++j) SetRule(RuleAt(g, j), j, 0, 0, 0, 0);
+  }
+}
+
+void ClearUniverse() {
+  universe.current.fill(Dead);
+  universe.next.fill(Dead);
+}
+
+}  // namespace sim

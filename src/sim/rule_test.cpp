@@ -1,0 +1,51 @@
+#include "sim/rule_test.h"
+
+namespace sim {
+
+namespace {
+
+bool QuantityValue(std::uint8_t quantity, const NeighbourCounts& counts, std::uint8_t& v) {
+  switch (quantity) {
+    case QuantityLiving: v = static_cast<std::uint8_t>(counts.blue + counts.red + counts.green); return true;
+    case QuantityBlue: v = counts.blue; return true;
+    case QuantityRed: v = counts.red; return true;
+    case QuantityGreen: v = counts.green; return true;
+    case QuantityDead: v = counts.dead; return true;
+    case QuantityTotalValue: v = counts.totalValue; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool RuleFires(const Rule& rule, const NeighbourCounts& counts) {
+  if (rule.active == 0 || rule.result > Green) return false;
+  std::uint8_t v = 0;
+  if (!QuantityValue(rule.quantity, counts, v)) return false;
+  const std::uint8_t a = rule.a;
+  const std::uint8_t b = rule.b;
+  switch (rule.op) {
+    case OperatorEqual: return v == a;
+    case OperatorNotEqual: return v != a;
+    case OperatorLess: return v < a;
+    case OperatorGreater: return v > a;
+    case OperatorBetween: return a < v && v < b;
+    case OperatorOutside: return v < a || v > b;
+    case OperatorModulo: return a != 0 && v % a == b;
+    case OperatorDigitSumLess: return DigitSum(v) < a;
+    default: return false;
+  }
+}
+
+std::uint8_t ChooseResult(CellState own, const NeighbourCounts& counts) {
+  const RuleGroup& ownGroup = ruleTable.groups[StateGroup(own) - 1];
+  for (const Rule& rule : ownGroup.rules) {
+    if (RuleFires(rule, counts)) return rule.result;
+  }
+  for (const Rule& rule : ruleTable.groups[kGlobalGroup - 1].rules) {
+    if (RuleFires(rule, counts)) return rule.result;
+  }
+  return kNoRuleFires;
+}
+
+}  // namespace sim
