@@ -32,5 +32,6 @@ namespace platform {
 void RequestClose();                // backends
 bool TakeCloseRequest();            // main loop: true once per request
 void CloseRequestAnswered();        // main loop: the question was answered with "NEIN"
+void ResetCloseRequest();           // tests and backend resets: no request outstanding
 
 }  // namespace platform

@@ -46,8 +46,15 @@ inline constexpr std::uint16_t ThickWidth = 3;
 inline constexpr std::uint16_t EmptyFill = 0;
 inline constexpr std::uint16_t SolidFill = 1;
 inline constexpr std::uint16_t LineFill = 2;
+inline constexpr std::uint16_t LtSlashFill = 3;
+inline constexpr std::uint16_t SlashFill = 4;
+inline constexpr std::uint16_t BkSlashFill = 5;
+inline constexpr std::uint16_t LtBkSlashFill = 6;
 inline constexpr std::uint16_t HatchFill = 7;
 inline constexpr std::uint16_t XHatchFill = 8;
+inline constexpr std::uint16_t InterleaveFill = 9;
+inline constexpr std::uint16_t WideDotFill = 10;
+inline constexpr std::uint16_t CloseDotFill = 11;
 
 // PutImage modes.
 inline constexpr std::uint16_t NormalPut = 0;  // copy

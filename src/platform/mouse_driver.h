@@ -38,7 +38,8 @@ bool MouseShapeInstalled();      // false while the driver's own default pointer
 void MouseRange(std::int16_t& minX, std::int16_t& minY, std::int16_t& maxX, std::int16_t& maxY);
 // Back to the state of a freshly loaded driver (position centre of the screen, hidden).
 void MouseResetDriver();
-// Composites the pointer over a frame of palette indices by the AND/XOR rule.
+// Composites the pointer over a frame of palette indices by the AND/XOR rule, clipped at the
+// screen edges; nothing while the pointer is hidden.
 void CompositePointer(std::uint8_t* indices);
 
 }  // namespace platform
