@@ -1,0 +1,34 @@
+#include "view/view_settings.h"
+
+#include "sim/model.h"
+
+namespace view {
+
+ViewSettings viewSettings = kInitialViewSettings;
+
+std::uint8_t LargestExtent = 0;
+std::int16_t CellStep = 0;
+ViewMatrixType ViewMatrix{};
+
+namespace {
+// Built with ViewMatrix; a product looked up here is the product ProjectPoint would compute.
+ProductTables<platform::Real> products;
+}  // namespace
+
+void ComputeViewTransform() {
+  const sim::UniverseExtents& e = sim::universe.extents;
+  ViewTransformT<platform::Real> t = ComputeViewTransformWith<platform::Real>(
+      viewSettings.zoom, viewSettings.turnAngle, viewSettings.tiltAngle, e.x, e.y, e.z);
+  LargestExtent = t.largestExtent;
+  CellStep = t.cellStep;
+  ViewMatrix = t.matrix;
+  products.Build(ViewMatrix, viewSettings.zoom, CellStep, LargestExtent);
+}
+
+void ProjectPoint(std::int16_t i, std::int16_t j, std::int16_t k, std::int8_t di, std::int8_t dj, std::int8_t dk,
+                  std::int16_t& sx, std::int16_t& sy) {
+  products.Project(ViewMatrix, CellStep, viewSettings.distance, viewSettings.zoom, viewSettings.centreX,
+                   viewSettings.centreY, i, j, k, di, dj, dk, sx, sy);
+}
+
+}  // namespace view
