@@ -42,11 +42,12 @@ struct State {
 
 State state;
 
-// The driver counts a state read once the backend poll inside it has returned, so the reads
-// counted so far are all finished: each of them has used up one step of the queue.
+// The driver counts a state read before its backend poll, so the last read counted may be the
+// one being served right now; every read before it is finished and has used up one queued poll.
 void ChargeFinishedMouseReads() {
   std::uint32_t reads = MouseFunctionCalls(3);
-  while (state.mouseReadsCharged != reads) {
+  std::uint32_t finished = reads > 0 ? reads - 1 : 0;
+  while (state.mouseReadsCharged < finished) {
     ++state.mouseReadsCharged;
     if (state.mouseQueue.empty()) continue;
     if (--state.mouseQueue.front().polls == 0) state.mouseQueue.pop_front();
@@ -87,9 +88,7 @@ void Reset() {
   ClearKeyQueue();
   ClearSpeakerLog();
   ClearConsoleLines();
-  while (TakeCloseRequest()) {
-  }
-  CloseRequestAnswered();
+  ResetCloseRequest();
 }
 
 void QueueMouse(int x, int y, int buttons, int polls) {

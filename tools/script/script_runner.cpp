@@ -1,0 +1,314 @@
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/graph.h"
+#include "platform/headless/headless.h"
+#include "platform/present.h"
+#include "script.h"
+
+namespace script {
+namespace {
+
+struct Run {
+  const Script* script = nullptr;
+  std::string outputFolder, scriptFolder;
+  std::size_t current = 0;     // the step being carried out
+  bool started = false;        // whether the current step has been begun
+  std::uint64_t quietPolls = 0, lastChange = 0, waitUntil = 0;
+  bool stoppedByScript = false;
+  bool failed = false;
+  std::string failure;
+};
+
+Run run;
+
+std::string At(const Step& s) { return "line " + std::to_string(s.line) + ": "; }
+
+std::string Hex(std::uint32_t rgb) {
+  std::ostringstream o;
+  o.width(6);
+  o.fill('0');
+  o << std::hex << rgb;
+  return o.str();
+}
+
+std::string Point(int x, int y) {
+  std::ostringstream o;
+  o << '(' << x << ", " << y << ')';
+  return o.str();
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// The checks; each says what it found when it fails.
+bool Check(const Step& s, std::string& why) {
+  switch (s.op) {
+    case Op::Screenshot: {
+      std::string name = s.text;
+      if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) name += ".png";
+      std::string path = (std::filesystem::path(run.outputFolder) / name).string();
+      if (platform::headless::WritePng(path, s.withPointer)) return true;
+      why = "could not write " + path;
+      return false;
+    }
+    case Op::ExpectPixel: {
+      std::uint8_t found = platform::GetPixelAbs(s.x, s.y);
+      if (found == s.colour) return true;
+      why = "expected colour " + std::to_string(s.colour) + " at " + Point(s.x, s.y) + ", found " +
+            std::to_string(found);
+      return false;
+    }
+    case Op::ExpectRect:
+      for (int y = s.y; y <= s.y2; ++y)
+        for (int x = s.x; x <= s.x2; ++x)
+          if (platform::GetPixelAbs(x, y) != s.colour) {
+            why = "expected colour " + std::to_string(s.colour) + " in " + Point(s.x, s.y) + "-" +
+                  Point(s.x2, s.y2) + ", found " + std::to_string(platform::GetPixelAbs(x, y)) +
+                  " at " + Point(x, y);
+            return false;
+          }
+      return true;
+    case Op::ExpectRgb: {
+      platform::Rgb c = platform::PresentedColour(platform::GetPixelAbs(s.x, s.y));
+      std::uint32_t found = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+      if (found == s.rgb) return true;
+      why = "expected " + Hex(s.rgb) + " shown at " + Point(s.x, s.y) + ", found " + Hex(found);
+      return false;
+    }
+    case Op::ExpectText: {
+      // Set glyph bits must be in the colour and clear ones must not, so a different text in
+      // the same colour, or a bar of it, cannot pass.
+      const std::uint8_t* font = platform::BuiltInFont();
+      for (std::size_t i = 0; i < s.bytes.size(); ++i)
+        for (int row = 0; row < 8; ++row)
+          for (int col = 0; col < 8; ++col) {
+            bool set = (font[s.bytes[i] * 8 + row] & (0x80 >> col)) != 0;
+            int x = s.x + static_cast<int>(i) * 8 + col, y = s.y + row;
+            if ((platform::GetPixelAbs(x, y) == s.colour) != set) {
+              why = "the text differs at " + Point(x, y) + " (character " + std::to_string(i + 1) +
+                    "): colour " + std::to_string(platform::GetPixelAbs(x, y)) + (set ? " where " : " where no ") +
+                    "glyph pixel of colour " + std::to_string(s.colour) + " belongs";
+              return false;
+            }
+          }
+      return true;
+    }
+    case Op::ExpectConsole:
+      for (const std::string& l : platform::ConsoleLines())
+        if (l == s.text) return true;
+      why = "no console line \"" + s.text + "\"";
+      if (!platform::ConsoleLines().empty()) why += "; the last was \"" + platform::ConsoleLines().back() + "\"";
+      return false;
+    case Op::ExpectFile:
+      if (std::filesystem::is_regular_file(s.text)) return true;
+      why = "no file " + s.text + " in " + std::filesystem::current_path().string();
+      return false;
+    case Op::ExpectSameFile: {
+      std::string a, b;
+      std::filesystem::path other = std::filesystem::path(run.scriptFolder) / s.other;
+      if (!ReadWholeFile(s.text, a)) {
+        why = "cannot read " + s.text;
+        return false;
+      }
+      if (!ReadWholeFile(other, b)) {
+        why = "cannot read " + other.string();
+        return false;
+      }
+      if (a == b) return true;
+      std::size_t i = 0;
+      while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+      why = s.text + " (" + std::to_string(a.size()) + " bytes) differs from " + other.string() + " (" +
+            std::to_string(b.size()) + " bytes) first at byte " + std::to_string(i);
+      return false;
+    }
+    default:
+      return true;
+  }
+}
+
+// Begins a step. True when it is complete at once.
+bool Begin(const Step& s) {
+  switch (s.op) {
+    case Op::Mouse:
+      for (const MouseState& m : s.mouse) platform::headless::QueueMouse(m.x, m.y, m.buttons, m.polls);
+      return false;
+    case Op::Settle:
+      run.quietPolls = 0;
+      run.lastChange = platform::ScreenChangeCount();
+      return false;
+    case Op::Wait:
+      run.waitUntil = platform::headless::PollCount() + s.polls;
+      return false;
+    case Op::Keys:
+      platform::headless::QueueKeyBytes(s.bytes.data(), s.bytes.size());
+      return true;
+    case Op::Close:
+      platform::RequestClose();
+      return true;
+    case Op::ExpectEnd:
+      return false;
+    default: {
+      std::string why;
+      if (!Check(s, why)) {
+        run.failed = true;
+        run.failure = At(s) + why;
+        run.stoppedByScript = true;
+        platform::Halt(0);
+      }
+      return true;
+    }
+  }
+}
+
+bool Finished(const Step& s) {
+  switch (s.op) {
+    case Op::Mouse:
+      return platform::headless::QueuedMousePolls() == 0;
+    case Op::Settle: {
+      std::uint64_t change = platform::ScreenChangeCount();
+      if (change != run.lastChange) {
+        run.lastChange = change;
+        run.quietPolls = 0;
+        return false;
+      }
+      return ++run.quietPolls >= s.polls;
+    }
+    case Op::Wait:
+      return platform::headless::PollCount() >= run.waitUntil;
+    default:
+      return false;  // ExpectEnd: only the program's own end completes it
+  }
+}
+
+void OnPoll() {
+  const std::vector<Step>& steps = run.script->steps;
+  while (run.current < steps.size()) {
+    const Step& s = steps[run.current];
+    if (!run.started) {
+      run.started = true;
+      if (!Begin(s)) return;  // its first poll is the next one
+    } else if (!Finished(s)) {
+      return;
+    }
+    ++run.current;
+    run.started = false;
+  }
+  run.stoppedByScript = true;
+  platform::Halt(0);
+}
+
+// What is left once the program has ended by itself: the end must have been expected there,
+// and the checks after it are made on what the program left behind.
+void AfterOwnEnd(Outcome& o) {
+  const std::vector<Step>& steps = run.script->steps;
+  std::size_t end = run.current;
+  // The program may end while the step just before the expected end is still being served:
+  // the release of a click on "JA" is read once, not as often as it was queued.
+  if (end < steps.size() && steps[end].op != Op::ExpectEnd && end + 1 < steps.size() &&
+      steps[end + 1].op == Op::ExpectEnd)
+    ++end;
+  if (end >= steps.size() || steps[end].op != Op::ExpectEnd) {
+    o.message = (run.current < steps.size() ? At(steps[run.current]) : std::string("after the last step: ")) +
+                "the program ended by itself (exit code " + std::to_string(o.exitCode) +
+                ") before the script expected it";
+    return;
+  }
+  const Step& e = steps[end];
+  if (!e.anyExitCode && e.exitCode != o.exitCode) {
+    o.message = At(e) + "expected exit code " + std::to_string(e.exitCode) + ", the program ended with " +
+                std::to_string(o.exitCode);
+    return;
+  }
+  for (std::size_t i = end + 1; i < steps.size(); ++i) {
+    std::string why;
+    if (!Check(steps[i], why)) {
+      o.message = At(steps[i]) + why;
+      return;
+    }
+  }
+  o.passed = true;
+  o.message = "the program ended by itself with exit code " + std::to_string(o.exitCode);
+}
+
+}  // namespace
+
+Outcome RunScript(const Script& script, Program program, const std::string& outputFolder,
+                  const std::string& scriptFolder) {
+  run = Run{};
+  run.script = &script;
+  run.outputFolder = outputFolder;
+  run.scriptFolder = scriptFolder;
+
+  platform::headless::Reset();
+  platform::headless::SetMousePresent(!script.mouseAbsent);
+  platform::headless::SetScreenOpenFails(script.screenFails);
+  platform::headless::SetPollBudget(script.budget);
+  platform::headless::SetPollHook(OnPoll);
+  int exitCode = platform::RunGuarded([program] { program(); });
+  platform::headless::SetPollHook(nullptr);
+
+  Outcome o;
+  o.polls = platform::headless::PollCount();
+  if (platform::headless::BudgetExhausted()) {
+    o.budgetExhausted = true;
+    o.message = (run.current < script.steps.size() ? At(script.steps[run.current]) : std::string()) +
+                "the poll budget of " + std::to_string(script.budget) + " polls ran out";
+  } else if (run.stoppedByScript) {
+    o.passed = !run.failed;
+    o.message = run.failed ? run.failure : "the script ended with the program still running";
+  } else {
+    o.endedByItself = true;
+    o.exitCode = exitCode;
+    AfterOwnEnd(o);
+  }
+  return o;
+}
+
+int RunnerMain(int argc, char** argv, Program program) {
+  const char* self = argc > 0 ? argv[0] : "script runner";
+  if (argc != 3) {
+    std::cerr << "usage: " << self << " SCRIPT OUTPUT-FOLDER\n";
+    return 2;
+  }
+  std::string text;
+  if (!ReadWholeFile(argv[1], text)) {
+    std::cerr << self << ": cannot read " << argv[1] << "\n";
+    return 2;
+  }
+  Script s;
+  std::string error;
+  if (!ParseScript(text, s, error)) {
+    std::cerr << argv[1] << ": " << error << "\n";
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(argv[2], ec);
+  if (!std::filesystem::is_directory(argv[2])) {
+    std::cerr << self << ": cannot create the output folder " << argv[2] << "\n";
+    return 2;
+  }
+  std::string outputFolder = std::filesystem::absolute(argv[2]).string();
+  std::string scriptFolder = std::filesystem::absolute(argv[1]).parent_path().string();
+
+  Outcome o = RunScript(s, program, outputFolder, scriptFolder);
+  std::cout << "script: " << o.message << "\n";
+  if (o.endedByItself)
+    std::cout << "program: ended by itself, exit code " << o.exitCode << "\n";
+  else
+    std::cout << "program: did not end by itself\n";
+  std::cout << "polls: " << o.polls << "\n";
+  std::cout << "result: " << (o.passed ? "PASS" : "FAIL") << std::endl;
+  return o.passed ? 0 : 1;
+}
+
+}  // namespace script
