@@ -29,7 +29,7 @@ struct FileSelectorState {
   std::int16_t highlightX = 170, highlightY = 214;
   platform::ShortText path;
   bool* failed = nullptr;
-  bool done = false;
+  std::uint8_t done = 0;
 };
 extern FileSelectorState selector;
 
@@ -46,6 +46,8 @@ void DrawScrollBar();
 // The thumb's left edge for the current page and entry count.
 std::int16_t ScrollThumbX();
 void ShowNameField(const platform::ShortText& text);
+// The path, its last 31 characters when it is longer, in the path field.
+void ShowPathField();
 void HandleListClick(std::int16_t x, std::int16_t y, std::int16_t buttons, std::uint8_t& confirm);
 void EditName();
 void EditPath();

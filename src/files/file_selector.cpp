@@ -1,0 +1,283 @@
+// The file selector's dialog: its layout, the list page with the scroll bar, the clicks in the
+// list and the event loop.
+#include "files/file_selector.h"
+
+#include <vector>
+
+#include "files/file_formats.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "platform/real.h"
+#include "ui/fast_draw.h"
+#include "ui/mouse.h"
+#include "ui/widgets.h"
+
+namespace files {
+
+FileSelectorState selector;
+
+namespace {
+
+using platform::ShortText;
+
+struct Rect {
+  std::int16_t x1, y1, x2, y2;
+};
+constexpr Rect kBody{150, 95, 490, 381};
+constexpr Rect kTitleBar{154, 99, 486, 114};
+constexpr Rect kNameField{210, 125, 324, 145};
+constexpr Rect kPathField{210, 154, 480, 174};
+constexpr Rect kListPanel{160, 206, 390, 350};
+constexpr Rect kListArea{170, 214, 388, 344};
+constexpr Rect kScrollLeft{160, 351, 180, 371};
+constexpr Rect kScrollTrack{182, 351, 368, 371};
+constexpr Rect kScrollRight{370, 351, 390, 371};
+constexpr Rect kCancel{400, 351, 480, 371};
+constexpr Rect kConfirm{400, 321, 480, 341};
+constexpr std::int16_t kPathShownChars = 31;
+
+void Panel(const Rect& r, const ui::PanelStyle& style) { ui::DrawPanel(r.x1, r.y1, r.x2, r.y2, style); }
+bool Inside(const Rect& r, std::int16_t x, std::int16_t y) { return ui::PointerInRect(r.x1, r.y1, r.x2, r.y2, x, y); }
+
+ShortText Title() {
+  return (selector.isImage ? "Bild"_cp : "Konfiguration"_cp) + (selector.isLoad ? " laden"_cp : " speichern"_cp);
+}
+ShortText ConfirmLabel() { return selector.isLoad ? "LADEN"_cp : "SPEICHERN"_cp; }
+ShortText LeftArrow() { return ShortText::FromAscii("\x11"); }
+ShortText RightArrow() { return ShortText::FromAscii("\x10"); }
+
+bool IsDirectoryEntry(const ShortText& entry) { return !entry.empty() && entry[entry.length - 1] == '\\'; }
+
+std::int16_t EntryX(int k) { return static_cast<std::int16_t>(170 + 110 * (k / 12)); }
+std::int16_t EntryY(int k) { return static_cast<std::int16_t>(214 + 11 * (k % 12)); }
+
+void DrawEntryHighlighted(std::int16_t x, std::int16_t y, const ShortText& entry) { ui::ShadowText(x, y, entry, 15, 0); }
+void DrawEntryPlain(std::int16_t x, std::int16_t y, const ShortText& entry) { ui::ShadowText(x, y, entry, 0, 14); }
+
+bool HighlightedOnPage(int base) { return selector.highlighted >= base + 1 && selector.highlighted <= base + 24; }
+
+void DrawLayout() {
+  Panel(kBody, ui::RaisedPanel);
+  Panel(kTitleBar, ui::SunkenPanel);
+  ShortText title = Title();
+  ui::ShadowText(static_cast<std::int16_t>(150 + (340 - platform::TextWidth(title)) / 2), 103, title, 15, 0);
+  ui::ShadowText(160, 131, "Name:"_cp, 15, 0);
+  ui::ShadowText(160, 160, "Pfad:"_cp, 15, 0);
+  ui::ShadowText(160, 189, "Dateien:"_cp, 15, 0);
+  Panel(kNameField, ui::RaisedPanel);
+  Panel(kPathField, ui::RaisedPanel);
+  Panel(kListPanel, ui::RaisedPanel);
+  ui::DrawButton(kScrollLeft.x1, kScrollLeft.y1, kScrollLeft.x2, kScrollLeft.y2, LeftArrow());
+  Panel(kScrollTrack, ui::SunkenPanel);
+  ui::DrawButton(kScrollRight.x1, kScrollRight.y1, kScrollRight.x2, kScrollRight.y2, RightArrow());
+  ui::DrawButton(kCancel.x1, kCancel.y1, kCancel.x2, kCancel.y2, "ABBRUCH"_cp);
+  ui::DrawButton(kConfirm.x1, kConfirm.y1, kConfirm.x2, kConfirm.y2, ConfirmLabel());
+}
+
+void ResetToFirstEntry() {
+  selector.page = 0;
+  selector.selected = 1;
+  selector.highlighted = 1;
+  selector.highlightX = 170;
+  selector.highlightY = 214;
+}
+
+void RunEventLoop() {
+  std::uint8_t scrollLeft = 0, scrollRight = 0, confirm = 0;
+  while (!selector.done) {
+    std::int16_t x = 0, y = 0, buttons = 0;
+    ui::PollMouse(x, y, buttons);
+    ui::TrackButton(kScrollLeft.x1, kScrollLeft.y1, kScrollLeft.x2, kScrollLeft.y2, 1, x, y, buttons, LeftArrow(),
+                    scrollLeft);
+    ui::TrackButton(kScrollRight.x1, kScrollRight.y1, kScrollRight.x2, kScrollRight.y2, 1, x, y, buttons,
+                    RightArrow(), scrollRight);
+    ui::TrackButton(kCancel.x1, kCancel.y1, kCancel.x2, kCancel.y2, 1, x, y, buttons, "ABBRUCH"_cp, selector.done);
+    ui::TrackButton(kConfirm.x1, kConfirm.y1, kConfirm.x2, kConfirm.y2, 1, x, y, buttons, ConfirmLabel(), confirm);
+    HandleListClick(x, y, buttons, confirm);
+    if (Inside(kListArea, x, y)) {
+      ui::UseCrossPointer();
+    } else {
+      ui::UseHandPointer();
+    }
+    if (buttons == 1 && Inside(kPathField, x, y)) EditPath();
+    if (buttons == 1 && Inside(kNameField, x, y)) EditName();
+    if (scrollLeft) {
+      scrollLeft = 0;
+      if (selector.page > 0) {
+        --selector.page;
+        DrawListPage(selector.page * 24 + 1, selector.page * 24 + 24);
+      }
+    }
+    if (scrollRight) {
+      scrollRight = 0;
+      if (selector.page * 24 + 24 < selector.entryCount) {
+        ++selector.page;
+        DrawListPage(selector.page * 24 + 1, selector.page * 24 + 24);
+      }
+    }
+    if (confirm) {
+      confirm = 0;
+      const ShortText& name = selector.listing[selector.selected];
+      if (selector.isLoad) {
+        LoadFromFile(name, selector.isImage, *selector.failed);
+      } else {
+        SaveToFile(name, selector.isImage, &selector.listing[1], selector.entryCount, *selector.failed);
+      }
+      selector.done = !*selector.failed;
+      ui::ShowMouse(true);
+    }
+  }
+}
+
+}  // namespace
+
+void ShowPathField() {
+  ShortText shown = selector.path;
+  if (shown.length > kPathShownChars) {
+    shown = ShortText::FromBytes(&selector.path.chars[selector.path.length - kPathShownChars], kPathShownChars);
+  }
+  platform::SetColor(0);
+  ui::FastTextAt(220, 160, shown);
+}
+
+void ShowNameField(const ShortText& text) {
+  platform::SetFillStyle(platform::SolidFill, 14);
+  ui::FastBar(220, 131, 316, 139);
+  platform::SetColor(0);
+  ui::FastTextAt(220, 131, text);
+}
+
+std::int16_t ScrollThumbX() {
+  const std::uint8_t count = selector.entryCount;
+  // Byte arithmetic as the dialog always had it: an empty listing gives 233.
+  const std::uint8_t lastPageFirst = count % 24 != 0 ? static_cast<std::uint8_t>(count - count % 24 + 1)
+                                                     : static_cast<std::uint8_t>(count - 23);
+  using platform::Real;
+  Real offset = Real(182) / Real(lastPageFirst) * Real(selector.page) * Real(24);
+  std::int32_t t = 184 + Trunc(offset);
+  if (t > 350) t = 350;
+  return static_cast<std::int16_t>(t);
+}
+
+void DrawScrollBar() {
+  Panel(kScrollTrack, ui::SunkenPanel);
+  std::int16_t t = ScrollThumbX();
+  ui::DrawPanel(t, 353, static_cast<std::int16_t>(t + 16), 369, ui::RaisedPanel);
+}
+
+void DrawListPage(int first, int last) {
+  ui::ShowMouse(false);
+  Panel(kListPanel, ui::RaisedPanel);
+  platform::SetColor(0);
+  if (last > selector.entryCount) last = selector.entryCount;
+  for (int i = first; i <= last; ++i) {
+    int k = (i - 1) % 24;
+    if (i == selector.selected) {
+      DrawEntryHighlighted(EntryX(k), EntryY(k), selector.listing[i]);
+    } else {
+      platform::SetColor(0);
+      ui::FastTextAt(EntryX(k), EntryY(k), selector.listing[i]);
+    }
+  }
+  DrawScrollBar();
+  ui::ShowMouse(true);
+}
+
+void HandleListClick(std::int16_t x, std::int16_t y, std::int16_t buttons, std::uint8_t& confirm) {
+  if (!Inside(kListArea, x, y) || (buttons != 1 && buttons != 2)) return;
+  const int base = selector.page * 24;
+  const std::uint8_t old = selector.selected;
+  const int column = (x - 169) / 110;
+  const int row = (y - 213) / 11;
+  const int idx = base + row + column * 12 + 1;
+  selector.selected = static_cast<std::uint8_t>(idx);
+  const bool listed = idx <= selector.entryCount;
+  const ShortText& entry = selector.listing[idx];
+  confirm = listed && buttons == 2 && !IsDirectoryEntry(entry);
+  const std::int16_t posX = static_cast<std::int16_t>(column * 110 + 170);
+  const std::int16_t posY = static_cast<std::int16_t>(row * 11 + 214);
+
+  if (listed && buttons == 2 && IsDirectoryEntry(entry)) {
+    ui::ShowMouse(false);
+    if (HighlightedOnPage(base))
+      DrawEntryPlain(selector.highlightX, selector.highlightY, selector.listing[selector.highlighted]);
+    DrawEntryHighlighted(posX, posY, entry);
+    ShowNameField(entry);
+
+    ShortText target = selector.path;
+    if (target.empty() || target[target.length - 1] != '\\') target.Append('\\');
+    target.Append(ShortText::FromBytes(entry.chars.data(), entry.length - 1u));
+    // A directory that has vanished since it was listed leaves the current one; the listing
+    // read again below no longer shows it.
+    platform::ChDir(target);
+    platform::IOResult();
+    selector.path = platform::GetDir();
+    BuildListing(selector.path);
+    SortListing();
+    ResetToFirstEntry();
+
+    std::int16_t wx = 0, wy = 0, wb = 0;
+    do {
+      ui::PollMouse(wx, wy, wb);
+    } while (wb != 0);
+    ui::ShowMouse(false);
+    Panel(kPathField, ui::RaisedPanel);
+    ShowPathField();
+    ShowNameField(selector.listing[1]);
+    ui::ShowMouse(true);
+    DrawListPage(1, 24);
+    return;
+  }
+  if (idx == selector.highlighted || !listed) {
+    selector.selected = old;
+    return;
+  }
+  ui::ShowMouse(false);
+  if (HighlightedOnPage(base))
+    DrawEntryPlain(selector.highlightX, selector.highlightY, selector.listing[selector.highlighted]);
+  DrawEntryHighlighted(posX, posY, entry);
+  ShowNameField(entry);
+  ui::ShowMouse(true);
+  selector.highlighted = static_cast<std::uint8_t>(idx);
+  selector.highlightX = posX;
+  selector.highlightY = posY;
+}
+
+void RunFileSelector(bool isLoad, bool isImage, bool& failed) {
+  ui::ShowMouse(false);
+  std::vector<std::uint8_t> saved(platform::ImageSize(kBody.x1, kBody.y1, kBody.x2, kBody.y2));
+  platform::GetImage(kBody.x1, kBody.y1, kBody.x2, kBody.y2, saved.data());
+
+  selector.isLoad = isLoad;
+  selector.isImage = isImage;
+  selector.done = 0;
+  selector.failed = &failed;
+  DrawLayout();
+  ui::SetMouseRange(kBody.x1, kBody.y1, kBody.x2, kBody.y2);
+  ResetToFirstEntry();
+  failed = true;
+
+  selector.path = platform::GetDir();
+  ShowPathField();
+  BuildListing(selector.path);
+  SortListing();
+  if (isLoad) {
+    ShowNameField(selector.listing[1]);
+  } else {
+    selector.selected = kProposalEntry;
+    selector.listing[kProposalEntry] = "VEXA"_cp + ProposeFileNumber() + "."_cp + KindExtension(isImage);
+    ShowNameField(selector.listing[kProposalEntry]);
+  }
+  DrawListPage(1, 24);
+  ui::ShowMouse(true);
+  RunEventLoop();
+  ui::UseHandPointer();
+
+  ui::ShowMouse(false);
+  platform::PutImage(kBody.x1, kBody.y1, saved.data(), platform::NormalPut);
+  ui::SetMouseRange(0, 0, 639, 479);
+  ui::ShowMouse(true);
+  selector.failed = nullptr;
+}
+
+}  // namespace files
