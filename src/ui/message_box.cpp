@@ -23,6 +23,8 @@ BoxEdges EdgesFor(const platform::ShortText& text) {
   return {static_cast<std::int16_t>(kCentreX - half - 20), static_cast<std::int16_t>(kCentreX + half + 20)};
 }
 
+constexpr std::int16_t kYesX1 = 270, kNoX2 = 370;
+
 void SelectWholeScreen() { platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), platform::ClipOn); }
 
 void DrawBox(BoxEdges e, std::int16_t bottom, const platform::ShortText& title, const platform::ShortText& text,
@@ -33,8 +35,8 @@ void DrawBox(BoxEdges e, std::int16_t bottom, const platform::ShortText& title, 
   DrawPanel(l4, 224, r4, static_cast<std::int16_t>(bottom - 4), SunkenPanel);
   // The buttons keep their places whatever the width of the box.
   if (withButtons) {
-    DrawButton(270, 250, 310, 270, "JA"_cp);
-    DrawButton(330, 250, 370, 270, "NEIN"_cp);
+    DrawButton(kYesX1, 250, 310, 270, "JA"_cp);
+    DrawButton(330, 250, kNoX2, 270, "NEIN"_cp);
   }
   ShadowText(static_cast<std::int16_t>(kCentreX - platform::TextWidth(title) / 2), 208, title, 6, 0);
   ShadowText(static_cast<std::int16_t>(e.left + 20), 233, text, 15, 0);
@@ -64,20 +66,23 @@ void AskYesNo(const platform::ShortText& title, const platform::ShortText& text,
   SelectWholeScreen();
   const BoxEdges e = EdgesFor(text);
   constexpr std::int16_t bottom = 280;
+  // A short question gives a box narrower than the row of buttons; what sticks out of the box
+  // must be put back as well.
+  const std::int16_t savedLeft = MinOf(e.left, kYesX1), savedRight = MaxOf(e.right, kNoX2);
   SavedArea area;
-  SaveArea(area, e.left, kTop, e.right, bottom);
+  SaveArea(area, savedLeft, kTop, savedRight, bottom);
   DrawBox(e, bottom, title, text, true);
   std::uint8_t yes = 0, no = 0;
   UseHandPointer();
   ShowMouse(true);
   do {
     PollMouse(mouse.x, mouse.y, mouse.buttons);
-    TrackButton(270, 250, 310, 270, 1, mouse.x, mouse.y, mouse.buttons, "JA"_cp, yes);
-    TrackButton(330, 250, 370, 270, 1, mouse.x, mouse.y, mouse.buttons, "NEIN"_cp, no);
+    TrackButton(kYesX1, 250, 310, 270, 1, mouse.x, mouse.y, mouse.buttons, "JA"_cp, yes);
+    TrackButton(330, 250, kNoX2, 270, 1, mouse.x, mouse.y, mouse.buttons, "NEIN"_cp, no);
   } while (!yes && !no);
   ShowMouse(false);
   answer = yes;
-  RestoreArea(area, e.left, kTop);
+  RestoreArea(area, savedLeft, kTop);
 }
 
 }  // namespace ui

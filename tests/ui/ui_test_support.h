@@ -1,0 +1,154 @@
+// Shared helpers of the toolkit's tests: a headless screen with the captured font, a patterned
+// background that shows any stray or missing pixel, a reference glyph stamp and frame comparison
+// that names the first differing pixel.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graph.h"
+#include "platform/headless/headless.h"
+#include "platform/mouse_driver.h"
+#include "platform/short_text.h"
+#include "platform/video.h"
+#include "ui/fast_draw.h"
+#include "ui/mouse.h"
+
+namespace ui_test {
+
+using Frame = std::vector<std::uint8_t>;
+constexpr int kW = platform::kScreenWidth;
+constexpr int kH = platform::kScreenHeight;
+
+inline Frame CopyScreen() {
+  const std::uint8_t* p = platform::ScreenPixels();
+  return Frame(p, p + kW * kH);
+}
+
+inline std::uint8_t At(const Frame& f, int x, int y) { return f[static_cast<std::size_t>(y * kW + x)]; }
+inline void Set(Frame& f, int x, int y, std::uint8_t c) {
+  if (x >= 0 && x < kW && y >= 0 && y < kH) f[static_cast<std::size_t>(y * kW + x)] = c;
+}
+
+// Every pixel a different neighbour from the next, so a pixel drawn or left wrongly shows.
+inline std::uint8_t BackgroundColour(int x, int y) { return static_cast<std::uint8_t>((x * 7 + y * 3 + 5) % 16); }
+inline void FillBackground() {
+  std::uint8_t* p = platform::ScreenPixels();
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) p[y * kW + x] = BackgroundColour(x, y);
+  platform::MarkScreenChanged();
+}
+
+// Glyph c of the graphics library's own font at absolute (x, y), set bits only, clipped to the
+// screen: what a correct text drawing must produce.
+inline void StampGlyph(Frame& f, int x, int y, std::uint8_t c, std::uint8_t colour) {
+  const std::uint8_t* font = platform::BuiltInFont();
+  for (int r = 0; r < 8; ++r)
+    for (int k = 0; k < 8; ++k)
+      if (font[8 * c + r] & (0x80 >> k)) Set(f, x + k, y + r, colour);
+}
+inline void StampText(Frame& f, int x, int y, const platform::ShortText& t, std::uint8_t colour) {
+  for (std::size_t i = 0; i < t.size(); ++i) StampGlyph(f, x + 8 * static_cast<int>(i), y, t[i], colour);
+}
+inline void FillRect(Frame& f, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) Set(f, x, y, colour);
+}
+
+// A panel as it must look: face, light top and left bevel, then the dark bottom and right one.
+inline void StampPanel(Frame& f, int x1, int y1, int x2, int y2, std::uint8_t light, std::uint8_t fill,
+                       std::uint8_t dark) {
+  FillRect(f, x1, y1, x2, y2, fill);
+  FillRect(f, x1, y1, x2, y1, light);
+  FillRect(f, x1 + 1, y1 + 1, x2 - 1, y1 + 1, light);
+  FillRect(f, x1, y1, x1, y2, light);
+  FillRect(f, x1 + 1, y1 + 1, x1 + 1, y2 - 1, light);
+  FillRect(f, x2, y1, x2, y2, dark);
+  FillRect(f, x2 - 1, y1 + 1, x2 - 1, y2 - 1, dark);
+  FillRect(f, x1, y2, x2, y2, dark);
+  FillRect(f, x1 + 1, y2 - 1, x2 - 1, y2 - 1, dark);
+}
+
+// A button as it must look with its label at (tx, ty): face, edges (the dark ones last), then
+// the label's two copies.
+inline void StampButton(Frame& f, int x1, int y1, int x2, int y2, const platform::ShortText& label, int tx, int ty,
+                        bool pressed) {
+  FillRect(f, x1, y1, x2, y2, 14);
+  const std::uint8_t topLeft = pressed ? 13 : 15, bottomRight = pressed ? 15 : 13;
+  FillRect(f, x1, y1, x2, y1, topLeft);
+  FillRect(f, x1, y1, x1, y2, topLeft);
+  FillRect(f, x2, y1, x2, y2, bottomRight);
+  FillRect(f, x1, y2, x2, y2, bottomRight);
+  if (pressed) {
+    StampText(f, tx + 2, ty + 2, label, 15);
+    StampText(f, tx + 1, ty + 1, label, 0);
+  } else {
+    StampText(f, tx + 1, ty + 1, label, 0);
+    StampText(f, tx, ty, label, 15);
+  }
+}
+inline Frame ExpectedButton(const Frame& background, int x1, int y1, int x2, int y2, const platform::ShortText& label,
+                            int tx, int ty, bool pressed) {
+  Frame f = background;
+  StampButton(f, x1, y1, x2, y2, label, tx, ty, pressed);
+  return f;
+}
+
+inline void ShadowStamp(Frame& f, int x, int y, const platform::ShortText& t, std::uint8_t colour) {
+  StampText(f, x + 1, y + 1, t, 0);
+  StampText(f, x, y, t, colour);
+}
+
+// Mouse polls (driver function 3) made so far.
+inline std::uint32_t MousePolls() { return platform::MouseFunctionCalls(3); }
+
+// Compares two frames, reporting the first differing pixel and how many differ.
+inline ::testing::AssertionResult SameFrame(const Frame& expected, const Frame& actual) {
+  int diffs = 0, fx = -1, fy = -1;
+  for (int i = 0; i < kW * kH; ++i) {
+    if (expected[i] != actual[i]) {
+      if (diffs++ == 0) fx = i % kW, fy = i / kW;
+    }
+  }
+  if (diffs == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << diffs << " pixels differ, first at (" << fx << ", " << fy << "): expected "
+                                       << int(At(expected, fx, fy)) << ", got " << int(At(actual, fx, fy));
+}
+
+// A fresh headless machine with the screen open and the font captured, as after start-up.
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::headless::Reset();
+    platform::headless::SetPollBudget(100000);
+    std::int16_t driver = platform::VGA, mode = platform::VGAHi;
+    platform::InitGraph(driver, mode, platform::ShortText{});
+    ASSERT_EQ(platform::GraphResult(), platform::grOk);
+    platform::ResetScreenMode();
+    ui::SetScreenFont(font_);
+    ui::InitFastDrawing();
+    ui::InitMouseState();
+  }
+  void TearDown() override {
+    platform::headless::SetPollHook(nullptr);
+    platform::headless::Reset();
+  }
+
+ private:
+  ui::ScreenFont font_{};
+};
+
+// Frames taken from inside a modal call: the poll hook copies the screen at every poll.
+struct PollCapture {
+  static inline std::vector<Frame> frames;
+  static void Hook() { frames.push_back(CopyScreen()); }
+  static void Start() {
+    frames.clear();
+    platform::headless::SetPollHook(&Hook);
+  }
+};
+
+}  // namespace ui_test
