@@ -5,6 +5,7 @@
 #include "shell/main_loop.h"
 #include "shell/main_screen.h"
 #include "shell/run_modes.h"
+#include "shell/start_up.h"
 #include "sim/model.h"
 #include "ui/fast_draw.h"
 #include "ui/mouse.h"
@@ -20,7 +21,7 @@ ui::ScreenFont screenFont;
 
 }  // namespace
 
-void RunProgram() {
+void StartUp() {
   ui::InitMouseState();
   // Still in text mode: without a driver the message must reach the text screen.
   ui::CheckMouseDriver();
@@ -48,11 +49,17 @@ void RunProgram() {
   view::SelectWholeScreen();
   DrawStatusPanel(0);
   ui::ShowMouse(true);
+}
 
-  RunMainLoop();
-
+void ShutDown() {
   ui::ShowMouse(false);
   platform::CloseGraph();
+}
+
+void RunProgram() {
+  StartUp();
+  RunMainLoop();
+  ShutDown();
 }
 
 }  // namespace shell
