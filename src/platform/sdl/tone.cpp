@@ -1,0 +1,78 @@
+#include "platform/sdl/tone.h"
+
+#include <SDL.h>
+
+#include <atomic>
+
+namespace platform::sdl {
+namespace {
+
+// Quiet enough not to startle: about a sixth of full scale.
+constexpr std::int16_t kAmplitude = 5000;
+
+std::atomic<std::uint32_t> toneHertz{0};
+SDL_AudioDeviceID device = 0;
+bool openFailed = false;
+int sampleRate = 44100;
+double phase = 0;  // in periods, audio thread only
+
+void FillSquareWave(void*, Uint8* stream, int length) {
+  auto* samples = reinterpret_cast<std::int16_t*>(stream);
+  int count = length / static_cast<int>(sizeof(std::int16_t));
+  std::uint32_t hz = toneHertz.load(std::memory_order_relaxed);
+  // The speaker cannot follow frequencies above what the sample rate can carry.
+  if (hz == 0 || hz >= static_cast<std::uint32_t>(sampleRate / 2)) {
+    for (int i = 0; i < count; ++i) samples[i] = 0;
+    phase = 0;
+    return;
+  }
+  double step = static_cast<double>(hz) / sampleRate;
+  for (int i = 0; i < count; ++i) {
+    samples[i] = phase < 0.5 ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
+    phase += step;
+    if (phase >= 1) phase -= 1;
+  }
+}
+
+bool Open() {
+  if (device != 0) return true;
+  if (openFailed) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    openFailed = true;
+    return false;
+  }
+  SDL_AudioSpec want{}, have{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;  // about 12 ms, so short beeps start and stop in time
+  want.callback = FillSquareWave;
+  device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    openFailed = true;
+    return false;
+  }
+  sampleRate = have.freq;
+  SDL_PauseAudioDevice(device, 0);
+  return true;
+}
+
+}  // namespace
+
+void StartTone(std::uint16_t hertz) {
+  toneHertz.store(hertz, std::memory_order_relaxed);
+  Open();
+}
+
+void StopTone() { toneHertz.store(0, std::memory_order_relaxed); }
+
+void CloseTone() {
+  StopTone();
+  if (device == 0) return;
+  SDL_CloseAudioDevice(device);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device = 0;
+}
+
+}  // namespace platform::sdl
