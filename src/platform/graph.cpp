@@ -95,7 +95,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, const ShortText& /*driv
     driver = grInvalidMode;
     return;
   }
-  if (!backend::OpenScreen()) {
+  if (!state.open && !backend::OpenScreen()) {
     state.result = grNotDetected;
     driver = grNotDetected;
     return;
