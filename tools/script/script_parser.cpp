@@ -279,7 +279,6 @@ bool ParseAction(const std::string& command, LineParser& p) {
     s.op = Op::ExpectRgb;
     std::string hex;
     if (!p.Arguments(3, 3) || !p.ScreenX(1, s.x) || !p.ScreenY(2, s.y) || !p.Word(3, hex)) return false;
-    if (!hex.empty() && hex[0] == '#') hex.erase(0, 1);
     if (hex.size() != 6) return p.Fail(3, "a colour RRGGBB in hexadecimal");
     auto [ptr, ec] = std::from_chars(hex.data(), hex.data() + 6, s.rgb, 16);
     if (ec != std::errc() || ptr != hex.data() + 6) return p.Fail(3, "a colour RRGGBB in hexadecimal");

@@ -28,6 +28,9 @@ struct PendingKey {
 struct State {
   std::deque<MouseStep> mouseQueue;
   std::uint32_t mouseReadsCharged = 0;  // mouse reads already counted against the queue
+  std::uint32_t readsAtLastPoll = 0;
+  bool inPoll = false;
+  bool pollServesRead = false;          // the poll under way was made by a mouse read
   std::deque<PendingKey> pendingKeys;
   std::uint64_t polls = 0;
   std::uint64_t budget = std::numeric_limits<std::uint64_t>::max();
@@ -42,11 +45,11 @@ struct State {
 
 State state;
 
-// The driver counts a state read before its backend poll, so the last read counted may be the
-// one being served right now; every read before it is finished and has used up one queued poll.
+// The driver counts a state read before its backend poll, so while a poll serves a read, that
+// read is counted but not finished; every other counted read has used up one queued poll.
 void ChargeFinishedMouseReads() {
-  std::uint32_t reads = MouseFunctionCalls(3);
-  std::uint32_t finished = reads > 0 ? reads - 1 : 0;
+  std::uint32_t finished = MouseFunctionCalls(3);
+  if (state.inPoll && state.pollServesRead && finished > 0) --finished;
   while (state.mouseReadsCharged < finished) {
     ++state.mouseReadsCharged;
     if (state.mouseQueue.empty()) continue;
@@ -84,7 +87,7 @@ void Reset() {
   state = State{};
   ResetScreenMode();
   MouseResetDriver();
-  state.mouseReadsCharged = MouseFunctionCalls(3);
+  state.mouseReadsCharged = state.readsAtLastPoll = MouseFunctionCalls(3);
   ClearKeyQueue();
   ClearSpeakerLog();
   ClearConsoleLines();
@@ -150,6 +153,14 @@ void Poll() {
     Halt(platform::headless::kBudgetExhaustedExitCode);
   }
   ++state.polls;
+  std::uint32_t reads = MouseFunctionCalls(3);
+  state.pollServesRead = reads != state.readsAtLastPoll;
+  state.readsAtLastPoll = reads;
+  state.inPoll = true;
+  // A Halt from the hook unwinds through here; the next poll must not think it is nested.
+  struct Leave {
+    ~Leave() { state.inPoll = false; }
+  } leave;
   platform::headless::DeliverMouse();
   platform::headless::DeliverKeys();
   if (state.hook) state.hook();

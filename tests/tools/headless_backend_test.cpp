@@ -1,0 +1,268 @@
+#include "platform/headless/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/present.h"
+#include "platform/speaker.h"
+#include "png_reader.h"
+
+namespace headless = platform::headless;
+
+namespace {
+
+class HeadlessBackend : public ::testing::Test {
+ protected:
+  void SetUp() override { headless::Reset(); }
+  void TearDown() override { headless::Reset(); }
+
+  static void OpenScreen() {
+    std::int16_t driver = platform::VGA, mode = platform::VGAHi;
+    platform::InitGraph(driver, mode, ""_cp);
+    ASSERT_EQ(platform::GraphResult(), platform::grOk);
+  }
+};
+
+struct Read {
+  std::int16_t x, y, buttons;
+};
+
+// 'M' reads the mouse state, 'K' polls the keyboard: only mouse reads use up queued states.
+struct MouseQueueCase {
+  const char* name;
+  std::vector<std::vector<int>> queue;  // x, y, buttons, polls
+  const char* polls;
+  std::vector<Read> reads;  // what each 'M' delivers
+};
+
+class MouseQueue : public HeadlessBackend, public ::testing::WithParamInterface<MouseQueueCase> {};
+
+TEST_P(MouseQueue, EachMouseReadTakesOneQueuedPoll) {
+  const MouseQueueCase& c = GetParam();
+  for (const auto& q : c.queue) headless::QueueMouse(q[0], q[1], q[2], q[3]);
+  std::vector<Read> got;
+  for (const char* p = c.polls; *p; ++p) {
+    if (*p == 'M') {
+      Read r{};
+      platform::MouseGetState(r.x, r.y, r.buttons);
+      got.push_back(r);
+    } else {
+      platform::KeyPressed();
+    }
+  }
+  ASSERT_EQ(got.size(), c.reads.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].x, c.reads[i].x) << "read " << i;
+    EXPECT_EQ(got[i].y, c.reads[i].y) << "read " << i;
+    EXPECT_EQ(got[i].buttons, c.reads[i].buttons) << "read " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MouseQueue,
+    ::testing::Values(
+        MouseQueueCase{"NothingQueuedLeavesTheDriverAtTheCentre", {}, "MM", {{320, 240, 0}, {320, 240, 0}}},
+        MouseQueueCase{"StatesFollowInOrderAndTheLastHolds",
+                       {{10, 20, 1, 2}, {30, 40, 0, 1}},
+                       "MMMM",
+                       {{10, 20, 1}, {10, 20, 1}, {30, 40, 0}, {30, 40, 0}}},
+        MouseQueueCase{"KeyboardPollsInBetweenUseNothingUp",
+                       {{10, 20, 1, 1}, {30, 40, 0, 1}},
+                       "KKMKKMK",
+                       {{10, 20, 1}, {30, 40, 0}}},
+        MouseQueueCase{"APressHeldForOneReadIsSeenByTheReadAfterAKeyPoll",
+                       {{5, 6, 1, 1}, {5, 6, 0, 1}},
+                       "MKMKM",
+                       {{5, 6, 1}, {5, 6, 0}, {5, 6, 0}}},
+        MouseQueueCase{"TheDriverClampsQueuedPositions",
+                       {{-50, 900, 3, 1}, {700, -1, 2, 1}},
+                       "MM",
+                       {{0, 479, 3}, {639, 0, 2}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeadlessBackend, QueuedMousePollsCountsWhatIsStillToBeRead) {
+  headless::QueueMouse(1, 1, 0, 3);
+  headless::QueueMouse(2, 2, 0, 2);
+  EXPECT_EQ(headless::QueuedMousePolls(), 5u);
+  std::int16_t x, y, b;
+  platform::MouseGetState(x, y, b);
+  platform::MouseGetState(x, y, b);
+  platform::KeyPressed();  // the second read is finished once another poll comes
+  EXPECT_EQ(headless::QueuedMousePolls(), 3u);
+}
+
+TEST_F(HeadlessBackend, KeysBecomeReadableAtTheirPollInOrder) {
+  headless::QueueKeys({'a', 'b'}, 2);
+  headless::QueueExtendedKey(72);
+  EXPECT_FALSE(platform::KeyPressed());
+  EXPECT_FALSE(platform::KeyPressed());
+  ASSERT_TRUE(platform::KeyPressed());
+  // The extended key was due sooner but stays behind the keys queued before it.
+  EXPECT_EQ(platform::ReadKey(), 'a');
+  EXPECT_EQ(platform::ReadKey(), 'b');
+  EXPECT_EQ(platform::ReadKey(), 0);
+  EXPECT_EQ(platform::ReadKey(), 72);
+  EXPECT_FALSE(platform::KeyPressed());
+}
+
+TEST_F(HeadlessBackend, TextArrivesAsCodePage437Bytes) {
+  headless::QueueText("Grüße"_cp);
+  std::vector<int> got;
+  while (platform::KeyPressed()) got.push_back(platform::ReadKey());
+  EXPECT_EQ(got, (std::vector<int>{'G', 'r', 0x81, 0xE1, 'e'}));
+}
+
+TEST_F(HeadlessBackend, ReadKeyWaitsThroughPollsUntilTheKeyIsDue) {
+  headless::QueueKeys({27}, 10);
+  EXPECT_EQ(platform::ReadKey(), 27);
+  EXPECT_EQ(headless::PollCount(), 11u);
+}
+
+TEST_F(HeadlessBackend, ABudgetStopsAProgramThatWaitsForever) {
+  headless::SetPollBudget(50);
+  int code = platform::RunGuarded([] {
+    for (;;) platform::ReadKey();
+  });
+  EXPECT_EQ(code, headless::kBudgetExhaustedExitCode);
+  EXPECT_TRUE(headless::BudgetExhausted());
+  EXPECT_EQ(headless::PollCount(), 50u);
+}
+
+TEST_F(HeadlessBackend, WithinItsBudgetAProgramIsNotStopped) {
+  headless::SetPollBudget(50);
+  int code = platform::RunGuarded([] {
+    for (int i = 0; i < 50; ++i) platform::KeyPressed();
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(headless::BudgetExhausted());
+}
+
+std::vector<std::uint64_t> hookSawPolls;
+
+TEST_F(HeadlessBackend, TheHookRunsAtEveryPoll) {
+  hookSawPolls.clear();
+  headless::SetPollHook([] { hookSawPolls.push_back(headless::PollCount()); });
+  platform::KeyPressed();
+  std::int16_t x, y, b;
+  platform::MouseGetState(x, y, b);
+  platform::KeyPressed();
+  headless::SetPollHook(nullptr);
+  platform::KeyPressed();
+  EXPECT_EQ(hookSawPolls, (std::vector<std::uint64_t>{1, 2, 3}));
+}
+
+TEST_F(HeadlessBackend, ScreenOpensAndClosesOrFailsToOpen) {
+  OpenScreen();
+  EXPECT_TRUE(headless::ScreenOpen());
+  platform::CloseGraph();
+  EXPECT_FALSE(headless::ScreenOpen());
+
+  headless::SetScreenOpenFails(true);
+  std::int16_t driver = platform::VGA, mode = platform::VGAHi;
+  platform::InitGraph(driver, mode, ""_cp);
+  EXPECT_NE(platform::GraphResult(), platform::grOk);
+  EXPECT_FALSE(headless::ScreenOpen());
+}
+
+TEST_F(HeadlessBackend, MousePresenceFollowsTheFlag) {
+  EXPECT_TRUE(platform::MouseDriverInstalled());
+  headless::SetMousePresent(false);
+  EXPECT_FALSE(platform::MouseDriverInstalled());
+}
+
+TEST_F(HeadlessBackend, SpeakerToneAndWaitedTime) {
+  platform::Sound(440);
+  EXPECT_EQ(headless::CurrentTone(), 440);
+  platform::Delay(30);
+  platform::Delay(20);
+  platform::NoSound();
+  EXPECT_EQ(headless::CurrentTone(), 0);
+  EXPECT_EQ(headless::WaitedMilliseconds(), 50u);
+}
+
+TEST_F(HeadlessBackend, ResetForgetsEverything) {
+  OpenScreen();
+  headless::QueueMouse(1, 2, 1, 5);
+  headless::QueueKeys({'a'}, 3);
+  headless::SetPollBudget(2);
+  headless::SetMousePresent(false);
+  platform::KeyPressed();
+  platform::Sound(100);
+  platform::WriteLine("x"_cp);
+
+  headless::Reset();
+  EXPECT_FALSE(headless::ScreenOpen());
+  EXPECT_FALSE(platform::GraphicsOpen());
+  EXPECT_EQ(headless::PollCount(), 0u);
+  EXPECT_EQ(headless::QueuedMousePolls(), 0u);
+  EXPECT_TRUE(platform::MouseDriverInstalled());
+  EXPECT_TRUE(platform::SpeakerLog().empty());
+  EXPECT_TRUE(platform::ConsoleLines().empty());
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(platform::KeyPressed()) << "poll " << i;  // no budget left over
+  std::int16_t x, y, b;
+  platform::MouseGetState(x, y, b);
+  EXPECT_EQ(x, 320);
+  EXPECT_EQ(b, 0);
+}
+
+class Screenshot : public HeadlessBackend {
+ protected:
+  std::string Path(const char* name) {
+    return (std::filesystem::path(::testing::TempDir()) / name).string();
+  }
+};
+
+TEST_F(Screenshot, ThePngIsThePresentedFrame) {
+  OpenScreen();
+  platform::SetFillStyle(platform::SolidFill, 4);
+  platform::Bar(10, 10, 20, 20);
+  platform::PutPixelAbs(639, 479, 15);
+  platform::SetPalette(2, 63);  // colour 2 now shows white, though no pixel changes
+  platform::PutPixelAbs(0, 0, 2);
+  std::vector<std::uint32_t> frame(640 * 480);
+  platform::RenderFrame(frame.data(), false);
+
+  ASSERT_TRUE(headless::WritePng(Path("frame.png"), false));
+  test_png::Image image;
+  ASSERT_TRUE(test_png::Read(Path("frame.png"), image));
+  ASSERT_EQ(image.width, 640);
+  ASSERT_EQ(image.height, 480);
+  EXPECT_EQ(image.pixels, frame);
+  EXPECT_EQ(image.pixels[15 * 640 + 15], 0xAA0000u);
+  EXPECT_EQ(image.pixels[0], 0xFFFFFFu);
+  EXPECT_EQ(image.pixels[479 * 640 + 639], 0xFFFFFFu);
+  EXPECT_EQ(image.pixels[5 * 640 + 5], 0x000000u);
+}
+
+TEST_F(Screenshot, ThePointerAppearsOnlyWhenAskedFor) {
+  OpenScreen();
+  platform::MouseShowPointer();
+  platform::MouseSetPosition(100, 100);
+  ASSERT_TRUE(headless::WritePng(Path("with.png"), true));
+  ASSERT_TRUE(headless::WritePng(Path("without.png"), false));
+  test_png::Image with, without;
+  ASSERT_TRUE(test_png::Read(Path("with.png"), with));
+  ASSERT_TRUE(test_png::Read(Path("without.png"), without));
+  int differing = 0;
+  for (std::size_t i = 0; i < with.pixels.size(); ++i) {
+    if (with.pixels[i] == without.pixels[i]) continue;
+    ++differing;
+    int x = static_cast<int>(i % 640), y = static_cast<int>(i / 640);
+    EXPECT_TRUE(x >= 100 - 16 && x < 100 + 16 && y >= 100 - 16 && y < 100 + 16) << x << "," << y;
+  }
+  EXPECT_GT(differing, 0);
+  EXPECT_EQ(platform::GetPixelAbs(100, 100), 0);  // never part of the framebuffer
+}
+
+TEST_F(Screenshot, AnUnwritablePathFails) {
+  EXPECT_FALSE(headless::WritePng(Path("no-such-folder/frame.png"), false));
+}
+
+}  // namespace
