@@ -84,6 +84,20 @@ void DrawGlyph(std::uint8_t* pixels, int gx, int gy, std::uint8_t ch, std::uint8
   }
 }
 
+// A span is written in blocks of 32 pixels, then 8 at a time, the last few one by one. The
+// colour stays in a register: the screen bytes cannot alias it.
+void FillSpan(std::uint8_t* p, std::size_t n, std::uint8_t colour) {
+  const std::uint64_t w = 0x0101010101010101ull * colour;
+  for (; n >= 32; n -= 32, p += 32) {
+    std::memcpy(p, &w, 8);
+    std::memcpy(p + 8, &w, 8);
+    std::memcpy(p + 16, &w, 8);
+    std::memcpy(p + 24, &w, 8);
+  }
+  for (; n >= 8; n -= 8, p += 8) std::memcpy(p, &w, 8);
+  for (; n > 0; --n) *p++ = colour;
+}
+
 }  // namespace
 
 void SetScreenFont(ScreenFont& table) { font = &table; }
@@ -197,7 +211,7 @@ void FastBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2)
   BeginSetResetWrite(colour);
   std::uint8_t* row = platform::ScreenPixels() + top * kWidth + left;
   const std::size_t span = static_cast<std::size_t>(right - left + 1);
-  for (int y = top; y <= bottom; ++y, row += kWidth) std::memset(row, colour, span);
+  for (int y = top; y <= bottom; ++y, row += kWidth) FillSpan(row, span, colour);
   EndSetResetWrite();
   platform::MarkScreenChanged();
 }
