@@ -1,0 +1,11 @@
+# Runs one end-to-end script: a fresh folder, the fixtures copied in, the runner started there.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+if(FILES)
+  string(REPLACE "|" ";" files "${FILES}")
+  file(COPY ${files} DESTINATION ${OUT})
+endif()
+execute_process(COMMAND ${RUNNER} ${SCRIPT} ${OUT} WORKING_DIRECTORY ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${SCRIPT} failed (runner exit ${rc}); its folder is ${OUT}")
+endif()
