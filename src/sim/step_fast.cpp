@@ -40,34 +40,47 @@ struct DecisionTable {
   bool filled;
   int neighbourCount;
   RuleTable rules;
-  std::uint8_t decision[4][kCountKeys];   // by own state and count key; kNoRuleFires where none fires
+  // By count key, then own state, so the four decisions of a key share a cache line;
+  // kNoRuleFires where no rule fires.
+  std::uint8_t decision[kCountKeys * 4];
 };
 // One per neighbourhood entry, so a cycle of entries with different N keeps all its tables.
 DecisionTable decisionTables[kNeighbourhoodEntries];
 
-Key KeyOf(std::uint8_t slot) {
-  const CellState state = ReadableState(slot);
-  return static_cast<Key>(state == Blue ? 1 : state == Red ? kRadix : state == Green ? kRadix * kRadix : 0);
+// Written as comparisons rather than a lookup so that a whole row converts in vector registers;
+// a byte outside 0..3 gets the key of a dead cell.
+inline Key KeyOf(std::uint8_t slot) {
+  return static_cast<Key>((slot == Blue ? 1 : 0) + (slot == Red ? kRadix : 0) + (slot == Green ? kRadix * kRadix : 0));
+}
+
+void KeysOf(const std::uint8_t* __restrict from, Key* __restrict to, int first, int last) {
+  for (int i = first; i <= last; ++i) to[i] = KeyOf(from[i]);
 }
 
 // Keys of every slot 0..extent + 1 on each axis. Wrapped, slot 0 holds the far border's cell and
-// slot extent + 1 the near border's, so the sums need no case for the border.
+// slot extent + 1 the near border's, so the sums need no case for the border. The conversion
+// runs over one contiguous range; the slots of the range outside the box only give keys that no
+// pass reads for a cell of the universe.
 void FillKeys(const StepSetting& s) {
-  const auto source = [&](int c, int extent) {
-    if (!s.wrapped) return c;
-    return c == 0 ? extent : c == extent + 1 ? 1 : c;
-  };
-  for (int x = 0; x <= s.extentX + 1; ++x) {
-    for (int y = 0; y <= s.extentY + 1; ++y) {
-      const CellState* from = &universe.current[SlotIndex(source(x, s.extentX), source(y, s.extentY), 0)];
-      Key* to = &keys[SlotIndex(x, y, 0)];
-      for (int z = 0; z <= s.extentZ + 1; ++z) to[z] = KeyOf(from[z]);
-      if (s.wrapped) {
-        to[0] = KeyOf(from[s.extentZ]);
-        to[s.extentZ + 1] = KeyOf(from[1]);
-      }
-    }
+  const CellState* grid = universe.current.data();
+  const int lastX = s.extentX + 1, lastY = s.extentY + 1, lastZ = s.extentZ + 1;
+  if (!s.wrapped) {
+    KeysOf(grid, keys, SlotIndex(0, 0, 0), SlotIndex(lastX, lastY, lastZ));
+    return;
   }
+  KeysOf(grid, keys, SlotIndex(1, 1, 1), SlotIndex(s.extentX, s.extentY, s.extentZ));
+  for (int x = 1; x <= s.extentX; ++x) {
+    for (int y = 1; y <= s.extentY; ++y) {
+      Key* row = &keys[SlotIndex(x, y, 0)];
+      row[0] = row[s.extentZ];
+      row[lastZ] = row[1];
+    }
+    Key* slab = &keys[SlotIndex(x, 0, 0)];
+    std::memcpy(&slab[SlotIndex(0, 0, 0)], &slab[SlotIndex(0, s.extentY, 0)], sizeof(Key) * kGridSide);
+    std::memcpy(&slab[SlotIndex(0, lastY, 0)], &slab[SlotIndex(0, 1, 0)], sizeof(Key) * kGridSide);
+  }
+  std::memcpy(&keys[SlotIndex(0, 0, 0)], &keys[SlotIndex(s.extentX, 0, 0)], sizeof(Key) * kGridSide * kGridSide);
+  std::memcpy(&keys[SlotIndex(lastX, 0, 0)], &keys[SlotIndex(1, 0, 0)], sizeof(Key) * kGridSide * kGridSide);
 }
 
 Key Mask(std::uint8_t flag) { return flag ? Key{0xFFFF} : Key{0}; }
@@ -83,6 +96,12 @@ void SumAlongZ(const Key* __restrict in, Key* __restrict out0, Key* __restrict o
     out1[i] = static_cast<Key>((c & w1) + (t & w2));
     out2[i] = static_cast<Key>((c & w2) + (t & w3));
   }
+}
+
+// out = centre + around's two neighbours at distance `stride`.
+void SumWithNeighbours(const Key* __restrict centre, const Key* __restrict around, Key* __restrict out, int first,
+                       int last, int stride) {
+  for (int i = first; i <= last; ++i) out[i] = static_cast<Key>(centre[i] + around[i - stride] + around[i + stride]);
 }
 
 // acc += in's two neighbours at distance `stride`.
@@ -101,8 +120,7 @@ void GatherCounts(const StepSetting& s) {
   const int firstY = SlotIndex(0, 1, 1);
   const int lastY = SlotIndex(s.extentX + 1, s.extentY, s.extentZ);
   AddNeighbours(alongZ1, alongZ0, firstY, lastY, SlotIndex(0, 1, 0));
-  std::memcpy(&keys[firstY], &alongZ1[firstY], sizeof(Key) * static_cast<std::size_t>(lastY - firstY + 1));
-  AddNeighbours(alongZ2, keys, firstY, lastY, SlotIndex(0, 1, 0));
+  SumWithNeighbours(alongZ1, alongZ2, keys, firstY, lastY, SlotIndex(0, 1, 0));
   AddNeighbours(keys, alongZ0, SlotIndex(1, 1, 1), SlotIndex(s.extentX, s.extentY, s.extentZ), SlotIndex(1, 0, 0));
 }
 
@@ -124,7 +142,7 @@ const DecisionTable& DecisionsFor(const StepSetting& s) {
         counts.totalValue = static_cast<std::uint8_t>(counts.dead * CellValue(Dead) + blue * CellValue(Blue) +
                                                       red * CellValue(Red) + green * CellValue(Green));
         const int key = blue + kRadix * red + kRadix * kRadix * green;
-        for (CellState own = Dead; own <= Green; ++own) table.decision[own][key] = ChooseResult(own, counts);
+        for (CellState own = Dead; own <= Green; ++own) table.decision[4 * key + own] = ChooseResult(own, counts);
       }
     }
   }
@@ -134,9 +152,23 @@ const DecisionTable& DecisionsFor(const StepSetting& s) {
   return table;
 }
 
+// Without a branch: whether a rule fires is as good as random from cell to cell.
 inline void DecideCell(const DecisionTable& table, int slot) {
-  const std::uint8_t decided = table.decision[ReadableState(universe.current[slot])][alongZ0[slot]];
-  if (decided != kNoRuleFires) universe.next[slot] = decided;
+  const std::uint8_t decided = table.decision[4 * alongZ0[slot] + ReadableState(universe.current[slot])];
+  static_assert(kNoRuleFires == 0xFF);
+  const std::uint8_t keep = static_cast<std::uint8_t>(-(decided >> 7));
+  universe.next[slot] = static_cast<std::uint8_t>((universe.next[slot] & keep) | (decided & ~keep));
+}
+
+// The lookups first, then the writes in vector registers.
+void DecideRow(const std::uint8_t* __restrict decision, const CellState* __restrict current,
+               const Key* __restrict counts, CellState* __restrict next, int cells) {
+  std::uint8_t decided[kGridSide];
+  for (int z = 0; z < cells; ++z) decided[z] = decision[4 * counts[z] + ReadableState(current[z])];
+  for (int z = 0; z < cells; ++z) {
+    const std::uint8_t keep = static_cast<std::uint8_t>(-(decided[z] >> 7));
+    next[z] = static_cast<std::uint8_t>((next[z] & keep) | (decided[z] & ~keep));
+  }
 }
 
 }  // namespace
@@ -159,8 +191,8 @@ void ComputeGeneration(CellHook hook) {
   }
   for (int x = 1; x <= s.extentX; ++x) {
     for (int y = 1; y <= s.extentY; ++y) {
-      const int row = SlotIndex(x, y, 0);
-      for (int z = 1; z <= s.extentZ; ++z) DecideCell(table, row + z);
+      const int row = SlotIndex(x, y, 1);
+      DecideRow(table.decision, &universe.current[row], &alongZ0[row], &universe.next[row], s.extentZ);
     }
   }
 }

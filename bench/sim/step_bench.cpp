@@ -1,0 +1,92 @@
+// Generations per second on a 28 x 28 x 28 random universe of four states: the fast step and
+// the plain cell-by-cell step side by side, with the start-up rules and with a rule table that
+// uses every quantity and every operator, in both boundary modes.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "sim/model.h"
+#include "sim/step.h"
+#include "sim/step_plain.h"
+
+namespace {
+
+using namespace sim;
+
+enum RuleSet { StartUpRules = 0, EveryQuantityAndOperator = 1 };
+
+void SetRule(int group, int rule, std::uint8_t quantity, std::uint8_t op, std::uint8_t a, std::uint8_t b,
+             std::uint8_t result) {
+  RuleAt(group, rule) = Rule{1, quantity, op, a, b, result, RuleAt(group, rule).value};
+}
+
+// Six quantities and eight operators over the five groups; outcomes are mixed so the universe
+// keeps changing.
+void UseEveryQuantityAndOperator() {
+  ResetRuleTable();
+  SetRule(2, 1, QuantityRed, OperatorGreater, 6, 0, Dead);
+  SetRule(2, 2, QuantityTotalValue, OperatorDigitSumLess, 5, 0, Red);
+  SetRule(3, 1, QuantityGreen, OperatorBetween, 3, 8, Blue);
+  SetRule(3, 2, QuantityDead, OperatorOutside, 6, 20, Green);
+  SetRule(4, 1, QuantityLiving, OperatorModulo, 4, 1, Dead);
+  SetRule(4, 2, QuantityBlue, OperatorLess, 2, 0, Red);
+  SetRule(5, 1, QuantityLiving, OperatorEqual, 5, 0, Green);
+  SetRule(5, 2, QuantityBlue, OperatorNotEqual, 4, 0, Dead);
+  SetRule(5, 3, QuantityTotalValue, OperatorBetween, 10, 14, Blue);
+  SetRule(1, 1, QuantityDead, OperatorGreater, 22, 0, Dead);
+  SetRule(1, 2, QuantityRed, OperatorEqual, 3, 0, Red);
+  SetRule(1, 3, QuantityTotalValue, OperatorModulo, 7, 3, Green);
+  SetRule(1, 4, QuantityGreen, OperatorDigitSumLess, 3, 0, Blue);
+}
+
+void Prepare(RuleSet rules, bool unbounded) {
+  SetStartupDefaults();
+  ResetNeighbourhoods();
+  ClearUniverse();
+  generationCounter = 0;
+  if (rules == EveryQuantityAndOperator) UseEveryQuantityAndOperator();
+  displayOptions.infiniteUniverse = unbounded ? 1 : 0;
+  universe.extents = UniverseExtents{28, 28, 28};
+  std::mt19937 engine(1234);
+  std::uniform_int_distribution<int> state(0, 3);
+  for (int x = 1; x <= 28; ++x)
+    for (int y = 1; y <= 28; ++y)
+      for (int z = 1; z <= 28; ++z) universe.current[SlotIndex(x, y, z)] = static_cast<CellState>(state(engine));
+  universe.next = universe.current;
+}
+
+// A run like "Sprung": generation after generation from the same start.
+template <void (*Advance)(CellHook)>
+void Generations(benchmark::State& state) {
+  Prepare(static_cast<RuleSet>(state.range(0)), state.range(1) != 0);
+  for (auto _ : state) {
+    Advance(nullptr);
+    benchmark::DoNotOptimize(universe.current.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["generations/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The first generation after the rule table changed, when the fast step rebuilds its decisions.
+void FastAfterRuleChange(benchmark::State& state) {
+  Prepare(static_cast<RuleSet>(state.range(0)), state.range(1) != 0);
+  for (auto _ : state) {
+    RuleAt(2, 4).a = static_cast<std::uint8_t>(RuleAt(2, 4).a + 1);   // inactive: only the table differs
+    AdvanceGeneration();
+    benchmark::DoNotOptimize(universe.current.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void Arguments(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"rules", "unbounded"});
+  for (int rules : {StartUpRules, EveryQuantityAndOperator})
+    for (int unbounded : {1, 0}) b->Args({rules, unbounded});
+  b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(Generations<AdvanceGeneration>)->Name("Fast")->Apply(Arguments);
+BENCHMARK(Generations<AdvanceGenerationPlain>)->Name("Plain")->Apply(Arguments);
+BENCHMARK(FastAfterRuleChange)->Apply(Arguments);
+
+}  // namespace

@@ -1,0 +1,82 @@
+// Shared set-up for the simulation tests: the model as the program has it right after start-up,
+// and the ways a generation can be advanced, so each behaviour is checked on every path.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "sim/model.h"
+#include "sim/step.h"
+#include "sim/step_plain.h"
+
+namespace simtest {
+
+inline void StartUp() {
+  sim::universe = sim::Universe{};
+  sim::ruleTable = sim::RuleTable{};
+  sim::neighbourhoodTable = sim::NeighbourhoodTable{};
+  sim::neighbourhoodCycleLength = 0;
+  sim::generationCounter = 0;
+  sim::displayOptions = sim::DisplayOptions{};
+  sim::runFlags = sim::RunFlags{};
+  sim::topFacesShown = 0;
+  sim::highYFacesShown = 0;
+  sim::SetStartupDefaults();
+  sim::ResetNeighbourhoods();
+  sim::ClearUniverse();
+}
+
+// A cell placed as the editor places it: `next` kept equal to `current`.
+inline void Put(int x, int y, int z, sim::CellState state) {
+  sim::universe.current[sim::SlotIndex(x, y, z)] = state;
+  sim::universe.next[sim::SlotIndex(x, y, z)] = state;
+}
+
+inline sim::CellState At(int x, int y, int z) { return sim::universe.current[sim::SlotIndex(x, y, z)]; }
+
+inline void SetEntry(int entry1to4, int face, int edge, int corner, int centre) {
+  sim::neighbourhoodTable.entries[entry1to4 - 1] =
+      sim::NeighbourhoodEntry{static_cast<std::uint8_t>(face), static_cast<std::uint8_t>(edge),
+                              static_cast<std::uint8_t>(corner), static_cast<std::uint8_t>(centre)};
+}
+
+inline void SetRule(int group, int rule, std::uint8_t quantity, std::uint8_t op, std::uint8_t a, std::uint8_t b,
+                    std::uint8_t result) {
+  sim::Rule& r = sim::RuleAt(group, rule);
+  r.active = 1;
+  r.quantity = quantity;
+  r.op = op;
+  r.a = a;
+  r.b = b;
+  r.result = result;
+}
+
+enum class StepPath { Plain, Fast, PlainWithHook, FastWithHook };
+
+inline void IgnoreCell() {}
+
+inline void Advance(StepPath path) {
+  switch (path) {
+    case StepPath::Plain: sim::AdvanceGenerationPlain(); break;
+    case StepPath::Fast: sim::AdvanceGeneration(); break;
+    case StepPath::PlainWithHook: sim::AdvanceGenerationPlain(IgnoreCell); break;
+    case StepPath::FastWithHook: sim::AdvanceGeneration(IgnoreCell); break;
+  }
+}
+
+inline std::string PathName(const testing::TestParamInfo<StepPath>& info) {
+  switch (info.param) {
+    case StepPath::Plain: return "Plain";
+    case StepPath::Fast: return "Fast";
+    case StepPath::PlainWithHook: return "PlainWithHook";
+    case StepPath::FastWithHook: return "FastWithHook";
+  }
+  return "Unknown";
+}
+
+inline const auto kAllPaths =
+    testing::Values(StepPath::Plain, StepPath::Fast, StepPath::PlainWithHook, StepPath::FastWithHook);
+
+}  // namespace simtest

@@ -1,0 +1,171 @@
+// The fast step against the plain one, generation by generation, on random models: universes
+// with cells above the extents, any extents 1..28, every combination of neighbourhood flags,
+// cycle lengths 1..4 near the counter's wrap, both boundary modes, and rule tables with fields
+// out of range and cell values above 9. Seeds are fixed so that a failure can be replayed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "sim/model.h"
+#include "sim/step.h"
+#include "sim/step_plain.h"
+#include "sim_fixture.h"
+
+namespace {
+
+using namespace sim;
+
+struct ModelState {
+  Universe universe;
+  RuleTable rules;
+  NeighbourhoodTable neighbourhoods;
+  std::uint8_t cycleLength;
+  std::int16_t counter;
+  DisplayOptions options;
+
+  static ModelState Take() {
+    return ModelState{sim::universe, ruleTable, neighbourhoodTable, neighbourhoodCycleLength, generationCounter,
+                      displayOptions};
+  }
+  void Put() const {
+    sim::universe = universe;
+    ruleTable = rules;
+    neighbourhoodTable = neighbourhoods;
+    neighbourhoodCycleLength = cycleLength;
+    generationCounter = counter;
+    displayOptions = options;
+  }
+};
+
+class Random {
+ public:
+  explicit Random(std::uint32_t seed) : engine_(seed) {}
+  int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
+  bool Chance(int percent) { return Between(0, 99) < percent; }
+  std::uint8_t Byte() { return static_cast<std::uint8_t>(Between(0, 255)); }
+
+ private:
+  std::mt19937 engine_;
+};
+
+std::uint8_t RandomOperand(Random& r) {
+  if (r.Chance(10)) return r.Byte();
+  if (r.Chance(60)) return static_cast<std::uint8_t>(r.Between(0, 30));
+  return static_cast<std::uint8_t>(r.Between(0, 99));
+}
+
+void RandomRules(Random& r) {
+  for (int g = 1; g <= kGroupCount; ++g) {
+    for (int j = 1; j <= kRulesPerGroup; ++j) {
+      Rule& rule = RuleAt(g, j);
+      rule.active = r.Chance(60) ? static_cast<std::uint8_t>(r.Between(1, 255)) : 0;
+      rule.quantity = static_cast<std::uint8_t>(r.Chance(90) ? r.Between(1, 6) : r.Chance(50) ? 0 : r.Between(7, 255));
+      rule.op = static_cast<std::uint8_t>(r.Chance(90) ? r.Between(1, 8) : r.Chance(50) ? 0 : r.Between(9, 255));
+      rule.a = RandomOperand(r);
+      rule.b = RandomOperand(r);
+      if (rule.op == OperatorModulo && r.Chance(70) && rule.a == 0) rule.a = 1;
+      rule.result = static_cast<std::uint8_t>(r.Chance(92) ? r.Between(0, 3) : r.Between(4, 255));
+      rule.value = static_cast<std::uint8_t>(r.Chance(80) ? r.Between(0, 9) : r.Between(10, 255));
+    }
+  }
+}
+
+void RandomUniverse(Random& r) {
+  universe.extents = UniverseExtents{static_cast<std::uint8_t>(r.Between(1, kMaxExtent)),
+                                     static_cast<std::uint8_t>(r.Between(1, kMaxExtent)),
+                                     static_cast<std::uint8_t>(r.Between(1, kMaxExtent))};
+  const int density = r.Between(5, 80);
+  const bool foreignBytes = r.Chance(10);
+  for (int i = 0; i < kGridSlots; ++i) {
+    CellState s = r.Chance(density) ? static_cast<CellState>(r.Between(1, 3)) : Dead;
+    if (foreignBytes && r.Chance(2)) s = r.Byte();
+    universe.current[i] = s;
+    universe.next[i] = s;
+  }
+}
+
+void RandomNeighbourhoods(Random& r, int caseIndex) {
+  for (int e = 0; e < kNeighbourhoodEntries; ++e) {
+    // Every combination of the four flags comes up in the first entry in turn; flag bytes are
+    // any non-zero value now and then.
+    const int flags = e == 0 ? caseIndex % 16 : r.Between(0, 15);
+    const auto flag = [&](int bit) {
+      return static_cast<std::uint8_t>((flags >> bit & 1) ? (r.Chance(80) ? 1 : r.Between(1, 255)) : 0);
+    };
+    neighbourhoodTable.entries[e] = NeighbourhoodEntry{flag(0), flag(1), flag(2), flag(3)};
+  }
+  neighbourhoodCycleLength = static_cast<std::uint8_t>(r.Between(1, 4));
+  generationCounter = static_cast<std::int16_t>(r.Chance(50) ? 32767 - r.Between(0, 6) : r.Between(-32768, 32767));
+}
+
+std::string FirstDifference(const std::array<CellState, kGridSlots>& plain,
+                            const std::array<CellState, kGridSlots>& fast) {
+  for (int i = 0; i < kGridSlots; ++i) {
+    if (plain[i] != fast[i]) {
+      std::ostringstream out;
+      out << "slot (" << i / 900 << ", " << i / 30 % 30 << ", " << i % 30 << "): plain " << int(plain[i])
+          << ", fast " << int(fast[i]);
+      return out.str();
+    }
+  }
+  return "none";
+}
+
+constexpr std::uint32_t kBaseSeed = 20240611u;
+constexpr int kCases = 400;
+constexpr int kGenerations = 6;
+
+TEST(FastStepProperty, EqualsThePlainStepGenerationByGeneration) {
+  for (int c = 0; c < kCases; ++c) {
+    const std::uint32_t seed = kBaseSeed + static_cast<std::uint32_t>(c);
+    Random r(seed);
+    simtest::StartUp();
+    RandomUniverse(r);
+    RandomRules(r);
+    RandomNeighbourhoods(r, c);
+    displayOptions.infiniteUniverse = static_cast<std::uint8_t>(c % 2 == 0 ? 0 : r.Between(1, 255));
+    const bool withHook = r.Chance(15);
+    // Halfway the rules or the cell values change, as the rules dialog might between runs.
+    const int mutateAt = r.Between(1, kGenerations - 1);
+    const int mutatedRule = r.Between(0, 19);
+    const std::uint8_t mutatedByte = r.Byte();
+    const int mutatedField = r.Between(0, 6);
+
+    ModelState plain = ModelState::Take();
+    ModelState fast = plain;
+    for (int generation = 0; generation < kGenerations; ++generation) {
+      const auto mutate = [&] {
+        if (generation == mutateAt) {
+          reinterpret_cast<std::uint8_t*>(&ruleTable)[7 * mutatedRule + mutatedField] = mutatedByte;
+        }
+      };
+      plain.Put();
+      mutate();
+      AdvanceGenerationPlain();
+      plain = ModelState::Take();
+
+      fast.Put();
+      mutate();
+      if (withHook) {
+        AdvanceGeneration(simtest::IgnoreCell);
+      } else {
+        AdvanceGeneration();
+      }
+      fast = ModelState::Take();
+
+      const bool same = plain.universe.current == fast.universe.current && plain.universe.next == fast.universe.next &&
+                        plain.counter == fast.counter;
+      ASSERT_TRUE(same) << "seed " << seed << " (case " << c << "), generation " << generation << ", extents "
+                        << int(plain.universe.extents.x) << "x" << int(plain.universe.extents.y) << "x"
+                        << int(plain.universe.extents.z) << ", unbounded " << int(plain.options.infiniteUniverse)
+                        << ", hook " << withHook << ", first difference in current "
+                        << FirstDifference(plain.universe.current, fast.universe.current) << ", counters "
+                        << plain.counter << "/" << fast.counter;
+    }
+  }
+}
+
+}  // namespace
