@@ -73,17 +73,25 @@ inline void FinishProjection(const R& rx, const R& ry, const R& rz, std::uint16_
   sy = static_cast<std::int16_t>(Round(f * rz) + centreY);
 }
 
+template <class R>
+struct EyePoint {
+  R rx, ry, rz;  // depth toward the eye, right on the screen, down on the screen
+};
+
+// m23 is 0 and takes no part.
+template <class R>
+EyePoint<R> EyePointOf(const Matrix3<R>& m, const WorldPoint& w) {
+  R x(w.x), y(w.y), z(w.z);
+  return {(x * m.m11 + y * m.m12) + z * m.m13, x * m.m21 + y * m.m22, (x * m.m31 + y * m.m32) + z * m.m33};
+}
+
 // The projection with every product computed on the spot.
 template <class R>
 void ProjectPointDirect(const Matrix3<R>& m, std::int16_t cellStep, std::uint16_t distance, std::int16_t zoom,
                         std::int16_t centreX, std::int16_t centreY, std::int16_t i, std::int16_t j, std::int16_t k,
                         std::int8_t di, std::int8_t dj, std::int8_t dk, std::int16_t& sx, std::int16_t& sy) {
-  WorldPoint w = WorldPointOf(cellStep, zoom, i, j, k, di, dj, dk);
-  R x(w.x), y(w.y), z(w.z);
-  R rx = (x * m.m11 + y * m.m12) + z * m.m13;
-  R ry = x * m.m21 + y * m.m22;
-  R rz = (x * m.m31 + y * m.m32) + z * m.m33;
-  FinishProjection(rx, ry, rz, distance, centreX, centreY, sx, sy);
+  EyePoint<R> e = EyePointOf(m, WorldPointOf(cellStep, zoom, i, j, k, di, dj, dk));
+  FinishProjection(e.rx, e.ry, e.rz, distance, centreX, centreY, sx, sy);
 }
 
 // Products of every world coordinate of a window with the matrix entries each axis meets.
