@@ -1,0 +1,222 @@
+#include "x_server.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace test_x {
+namespace {
+
+std::vector<char*> Argv(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// The environment with DISPLAY replaced.
+std::vector<std::string> EnvironmentWith(const std::string& display) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
+  env.push_back("DISPLAY=" + display);
+  return env;
+}
+
+int Shift(unsigned long mask) {
+  int s = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++s;
+  }
+  return s;
+}
+
+}  // namespace
+
+bool Installed(const char* program) {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  std::stringstream dirs(path);
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+bool XServer::Start(int width, int height, std::string& why) {
+  int ready[2];
+  if (pipe(ready) != 0) {
+    why = "no pipe";
+    return false;
+  }
+  // Xvfb picks a free display itself and writes its number once it accepts connections.
+  std::string fd = std::to_string(ready[1]);
+  std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+  std::vector<char*> argv = Argv(args);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (devnull >= 0) posix_spawn_file_actions_adddup2(&actions, devnull, 2);
+  int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (devnull >= 0) close(devnull);
+  close(ready[1]);
+  if (rc != 0) {
+    close(ready[0]);
+    pid_ = -1;
+    why = "Xvfb could not be started";
+    return false;
+  }
+  std::string number;
+  pollfd p{ready[0], POLLIN, 0};
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (poll(&p, 1, 200) <= 0) continue;
+    char c;
+    if (read(ready[0], &c, 1) != 1) break;
+    if (c == '\n') break;
+    number += c;
+  }
+  close(ready[0]);
+  if (number.empty()) {
+    Stop();
+    why = "Xvfb did not report a display";
+    return false;
+  }
+  display_ = ":" + number;
+  return true;
+}
+
+void XServer::Stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  if (WaitForExit(pid_, 5000) == -2) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  pid_ = -1;
+}
+
+std::string Run(const std::string& display, const std::vector<std::string>& args, int& exitCode) {
+  exitCode = -1;
+  int out[2];
+  if (pipe(out) != 0) return {};
+  std::vector<std::string> env = EnvironmentWith(display);
+  std::vector<char*> envp = Argv(env);
+  std::vector<char*> argv = Argv(args);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  pid_t pid;
+  int rc = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  if (rc == 0) {
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) exitCode = WEXITSTATUS(status);
+  }
+  close(out[0]);
+  return text;
+}
+
+pid_t Spawn(const std::string& display, const std::vector<std::string>& args, const std::string& folder) {
+  std::vector<std::string> env = EnvironmentWith(display);
+  std::vector<char*> envp = Argv(env);
+  std::vector<char*> argv = Argv(args);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+int WaitForExit(pid_t pid, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    int status = 0;
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (r < 0) return -1;
+    if (std::chrono::steady_clock::now() >= deadline) return -2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+unsigned long FindWindow(const std::string& display, const std::string& title) {
+  int code;
+  std::string out = Run(display, {"xdotool", "search", "--name", "^" + title + "$"}, code);
+  std::stringstream lines(out);
+  unsigned long id = 0;
+  lines >> id;
+  return id;
+}
+
+bool Capture(const std::string& display, unsigned long window, Picture& picture) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return false;
+  XWindowAttributes attributes;
+  bool ok = XGetWindowAttributes(d, window, &attributes) != 0;
+  XImage* image = ok ? XGetImage(d, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                 static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap)
+                     : nullptr;
+  if (image) {
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    int rs = Shift(image->red_mask), gs = Shift(image->green_mask), bs = Shift(image->blue_mask);
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        unsigned long p = XGetPixel(image, x, y);
+        std::uint32_t r = static_cast<std::uint32_t>((p & image->red_mask) >> rs);
+        std::uint32_t g = static_cast<std::uint32_t>((p & image->green_mask) >> gs);
+        std::uint32_t b = static_cast<std::uint32_t>((p & image->blue_mask) >> bs);
+        picture.pixels[static_cast<std::size_t>(y) * picture.width + x] = (r << 16) | (g << 8) | b;
+      }
+    XDestroyImage(image);
+  }
+  XCloseDisplay(d);
+  return image != nullptr;
+}
+
+bool SendCloseRequest(const std::string& display, unsigned long window) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return false;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  bool ok = XSendEvent(d, window, False, NoEventMask, &e) != 0;
+  XFlush(d);
+  XCloseDisplay(d);
+  return ok;
+}
+
+}  // namespace test_x
