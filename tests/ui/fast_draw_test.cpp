@@ -122,6 +122,7 @@ const TextCase kTextCases[] = {
     {"LeadingCloserIsAGlyph", "}A"_cp, 0, 0, 40, 40, 15, {{'}', 40, 15}, {'A', 48, 15}}, 56},
     {"OpenerAfterOpenerIsAGlyph", "{{}B"_cp, 0, 0, 40, 40, 9, {{'{', 40, 4}, {'B', 48, 9}}, 72},
     {"CloserAfterCloserIsAGlyph", "A}}B"_cp, 0, 0, 40, 40, 9, {{'A', 40, 9}, {'}', 48, 9}, {'B', 56, 9}}, 72},
+    {"CloserAfterADrawnCloserEndsTheHighlight", "{}}x"_cp, 0, 0, 40, 40, 15, {{'}', 40, 4}, {'x', 48, 15}}, 72},
     {"TwoStretches", "{A}{B}C"_cp, 0, 0, 40, 40, 15, {{'A', 40, 4}, {'B', 48, 4}, {'C', 56, 15}}, 96},
     {"UnclosedHighlightRunsToTheEnd", "x{yz"_cp, 0, 0, 40, 40, 15, {{'x', 40, 15}, {'y', 48, 4}, {'z', 56, 4}}, 72},
     {"TrailingOpenerDrawsNothingMore", "A{"_cp, 0, 0, 40, 40, 15, {{'A', 40, 15}}, 56},

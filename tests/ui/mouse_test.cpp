@@ -110,7 +110,12 @@ TEST_F(MouseTest, HandIsOutlinedLightFilledBlackWithItsHotSpotOnTheFingertip) {
     EXPECT_EQ(LookAt(s, 5, row), Look::Black);
     EXPECT_EQ(LookAt(s, 6, row), Look::White);
   }
+  // The palm's outline: its bottom row and both side columns.
   for (int col = 0; col < 16; ++col) EXPECT_EQ(LookAt(s, col, 15), Look::White) << col;
+  for (int row = 8; row < 16; ++row) {
+    EXPECT_EQ(LookAt(s, 0, row), Look::White) << row;
+    EXPECT_EQ(LookAt(s, 15, row), Look::White) << row;
+  }
 }
 
 TEST_F(MouseTest, RangeCornersInAnyOrderGiveTheSameRange) {
