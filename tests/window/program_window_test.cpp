@@ -1,0 +1,146 @@
+// The finished program in a real window: it starts, shows the same main screen as on the
+// headless backend, and ends with exit code 0 when "Programm beenden" is confirmed with "JA",
+// all done with xdotool clicks as a user would.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "png_reader.h"
+#include "x_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kScale = 2;  // the window on a 1600 x 1200 screen
+
+struct Program {
+  const char* name;
+  const char* path;
+  const char* runner;
+};
+
+struct Box {
+  int x1, y1, x2, y2;
+};
+
+// The screen pixels in which the window shows something else than the reference, as a box.
+bool Differences(const test_x::Picture& shot, const test_png::Image& reference, Box& box) {
+  box = {640, 480, -1, -1};
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (shot.At(x * kScale, y * kScale) != reference.pixels[static_cast<std::size_t>(y) * 640 + x]) {
+        box.x1 = std::min(box.x1, x);
+        box.y1 = std::min(box.y1, y);
+        box.x2 = std::max(box.x2, x);
+        box.y2 = std::max(box.y2, y);
+      }
+  return box.x2 >= 0;
+}
+
+bool SameIn(const test_x::Picture& a, const test_x::Picture& b, Box area) {
+  for (int y = area.y1; y <= area.y2; ++y)
+    for (int x = area.x1; x <= area.x2; ++x)
+      if (a.At(x * kScale, y * kScale) != b.At(x * kScale, y * kScale)) return false;
+  return true;
+}
+
+class ProgramWindow : public ::testing::TestWithParam<Program> {
+ protected:
+  void SetUp() override {
+    if (!test_x::Installed("Xvfb") || !test_x::Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    std::string why;
+    ASSERT_TRUE(server_.Start(1600, 1200, why)) << why;
+    folder_ = fs::path(::testing::TempDir()) / (std::string("window-") + GetParam().name);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    if (pid_ > 0 && test_x::WaitForExit(pid_, 0) == -2) {
+      kill(pid_, SIGKILL);
+      test_x::WaitForExit(pid_, 5000);
+    }
+    server_.Stop();
+  }
+
+  // Waits until the window's picture passes the test, taking a new screenshot each time.
+  template <typename Test>
+  bool WaitForPicture(unsigned long window, test_x::Picture& shot, Test test) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+      if (test_x::Capture(server_.Display(), window, shot) && shot.width == 640 * kScale &&
+          shot.height == 480 * kScale && test(shot))
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  void Click(unsigned long window, int screenX, int screenY) {
+    int code;
+    test_x::Run(server_.Display(),
+                {"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(screenX * kScale + 1),
+                 std::to_string(screenY * kScale + 1), "click", "1"},
+                code);
+    ASSERT_EQ(code, 0);
+  }
+
+  test_x::XServer server_;
+  fs::path folder_;
+  pid_t pid_ = -1;
+};
+
+TEST_P(ProgramWindow, ShowsTheMainScreenAndQuitsThroughTheMenu) {
+  // What the main screen looks like, from the same program on the headless backend.
+  std::ofstream((folder_ / "main.script").string()) << "settle 500\nscreenshot main\n";
+  int code;
+  test_x::Run(server_.Display(), {GetParam().runner, (folder_ / "main.script").string(), (folder_ / "out").string()},
+              code);
+  ASSERT_EQ(code, 0);
+  test_png::Image reference;
+  ASSERT_TRUE(test_png::Read((folder_ / "out" / "main.png").string(), reference));
+
+  pid_ = test_x::Spawn(server_.Display(), {GetParam().path}, folder_.string());
+  ASSERT_GT(pid_, 0);
+  unsigned long window = 0;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (window == 0 && std::chrono::steady_clock::now() < end) {
+    window = test_x::FindWindow(server_.Display(), "Vexa 3D");
+    if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_NE(window, 0u) << "no window appeared";
+
+  // The main screen, apart from the pointer.
+  test_x::Picture main;
+  Box box{};
+  bool shown = WaitForPicture(window, main, [&](const test_x::Picture& shot) {
+    return !Differences(shot, reference, box) || (box.x2 - box.x1 < 16 && box.y2 - box.y1 < 16);
+  });
+  ASSERT_TRUE(shown) << "the window differs from the main screen in (" << box.x1 << ", " << box.y1 << ")-("
+                     << box.x2 << ", " << box.y2 << ")";
+
+  const Box menu{10, 32, 240, 162}, yes{270, 250, 310, 270};
+  Click(window, 50, 15);  // DATEI
+  test_x::Picture withMenu;
+  ASSERT_TRUE(WaitForPicture(window, withMenu, [&](const test_x::Picture& s) { return !SameIn(s, main, menu); }))
+      << "the DATEI menu did not open";
+  Click(window, 120, 146);  // "Programm beenden", the last entry
+  test_x::Picture asking;
+  ASSERT_TRUE(WaitForPicture(window, asking, [&](const test_x::Picture& s) { return !SameIn(s, withMenu, yes); }))
+      << "the quit question did not appear";
+  Click(window, 290, 260);  // "JA"
+  EXPECT_EQ(test_x::WaitForExit(pid_, 20000), 0);
+  pid_ = -1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramWindow,
+                         ::testing::Values(Program{"vexa3d", VEXA3D, VEXA3D_SCRIPT},
+                                           Program{"vexa3d87", VEXA3D87, VEXA3D87_SCRIPT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
