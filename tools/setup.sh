@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package needed to build, test and run Vexa 3D. Works as root (CI) and
+# through sudo otherwise; does nothing when everything is there already.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config   # compilers and the build
+  libsdl2-dev libx11-dev             # the window (and the window tests' screenshots)
+  libsdl2-gfx-dev                    # only its 8x8 font table
+  libpng-dev                         # screenshots
+  libgtest-dev libbenchmark-dev      # tests and benchmarks
+  xvfb xdotool                       # the tests that drive the real window
+  clang libclang-rt-14-dev           # the second compiler and its sanitizer and fuzzer runtimes
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all ${#packages[@]} packages are installed"
+  exit 0
+fi
+
+# sudo drops the environment, so the frontend setting goes on the command line.
+as_root=(env DEBIAN_FRONTEND=noninteractive)
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(sudo "${as_root[@]}")
+fi
+echo "setup: installing ${missing[*]}"
+"${as_root[@]}" apt-get update
+"${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
