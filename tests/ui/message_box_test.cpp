@@ -116,6 +116,12 @@ const WaitCase kWaitCases[] = {
     {"AnyOtherMaskExactly", 2, {{5, 5, 1, 2}, {5, 5, 3, 2}, {5, 5, 2, 1}}, 5},
 };
 
+TEST_F(MessageBoxTest, ATitleWiderThanTheBoxIsPutBackToo) {
+  platform::headless::QueueMouse(5, 5, 0, 1);
+  ui::ShowNotice("SIMULATION LÄUFT"_cp, "OK"_cp, 0);
+  EXPECT_TRUE(SameFrame(before_, CopyScreen()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Waits, NoticeWaits, ::testing::ValuesIn(kWaitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
