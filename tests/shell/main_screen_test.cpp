@@ -140,7 +140,9 @@ TEST_F(MainScreenTest, SectionTitlesHaveALightShadow) {
         for (int b = 0; b < 8; ++b) {
           const int x = c.x + 8 * static_cast<int>(n) + b, y = c.y + r;
           const bool shadow = (font[8 * c.text[n] + r] & (0x80 >> b)) != 0;
-          if (shadow && platform::GetPixelAbs(x + 1, y + 1) != 0) EXPECT_EQ(platform::GetPixelAbs(x + 1, y + 1), 15);
+          if (shadow && platform::GetPixelAbs(x + 1, y + 1) != 0) {
+            EXPECT_EQ(platform::GetPixelAbs(x + 1, y + 1), 15);
+          }
         }
   }
 }
