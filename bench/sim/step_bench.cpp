@@ -39,9 +39,16 @@ void UseEveryQuantityAndOperator() {
   SetRule(1, 4, QuantityGreen, OperatorDigitSumLess, 3, 0, Blue);
 }
 
-void Prepare(RuleSet rules, bool unbounded) {
+enum Neighbourhood { StartUpNeighbourhood = 0, CycleOfTwo = 1 };
+
+void Prepare(RuleSet rules, bool unbounded, Neighbourhood neighbourhood) {
   SetStartupDefaults();
   ResetNeighbourhoods();
+  if (neighbourhood == CycleOfTwo) {
+    neighbourhoodTable.entries[0] = NeighbourhoodEntry{1, 0, 0, 1};
+    neighbourhoodTable.entries[1] = NeighbourhoodEntry{0, 1, 1, 0};
+    neighbourhoodCycleLength = 2;
+  }
   ClearUniverse();
   generationCounter = 0;
   if (rules == EveryQuantityAndOperator) UseEveryQuantityAndOperator();
@@ -58,7 +65,7 @@ void Prepare(RuleSet rules, bool unbounded) {
 // A run like "Sprung": generation after generation from the same start.
 template <void (*Advance)(CellHook)>
 void Generations(benchmark::State& state) {
-  Prepare(static_cast<RuleSet>(state.range(0)), state.range(1) != 0);
+  Prepare(static_cast<RuleSet>(state.range(0)), state.range(1) != 0, static_cast<Neighbourhood>(state.range(2)));
   for (auto _ : state) {
     Advance(nullptr);
     benchmark::DoNotOptimize(universe.current.data());
@@ -69,7 +76,7 @@ void Generations(benchmark::State& state) {
 
 // The first generation after the rule table changed, when the fast step rebuilds its decisions.
 void FastAfterRuleChange(benchmark::State& state) {
-  Prepare(static_cast<RuleSet>(state.range(0)), state.range(1) != 0);
+  Prepare(static_cast<RuleSet>(state.range(0)), state.range(1) != 0, static_cast<Neighbourhood>(state.range(2)));
   for (auto _ : state) {
     RuleAt(2, 4).a = static_cast<std::uint8_t>(RuleAt(2, 4).a + 1);   // inactive: only the table differs
     AdvanceGeneration();
@@ -78,10 +85,14 @@ void FastAfterRuleChange(benchmark::State& state) {
   }
 }
 
+// The start-up neighbourhood in every combination, and once a cycle of two other entries
+// (faces and the cell itself, then edges and corners).
 void Arguments(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"rules", "unbounded"});
+  b->ArgNames({"rules", "unbounded", "cycle"});
   for (int rules : {StartUpRules, EveryQuantityAndOperator})
-    for (int unbounded : {1, 0}) b->Args({rules, unbounded});
+    for (int unbounded : {1, 0}) b->Args({rules, unbounded, StartUpNeighbourhood});
+  b->Args({EveryQuantityAndOperator, 1, CycleOfTwo});
+  b->Args({EveryQuantityAndOperator, 0, CycleOfTwo});
   b->Unit(benchmark::kMicrosecond);
 }
 

@@ -7,7 +7,9 @@
 // two neighbours' keys. The 26 neighbours and the cell split by how many axes they step along:
 // none (centre), one (face), two (edge), three (corner). With the flags w0..w3 of these kinds,
 //   count = Cx [Cy (w0 Cz + w1 Tz) + Ty (w1 Cz + w2 Tz)] + Tx [Cy (w1 Cz + w2 Tz) + Ty (w2 Cz + w3 Tz)],
-// which is three passes of plain adds, along z, then y, then x, over contiguous rows.
+// which is three passes of plain adds, along z, then y, then x, over contiguous rows. With faces,
+// edges and corners all on, the count is the whole 3 x 3 x 3 box (the sums of three along each
+// axis in turn) less the cell itself unless the centre counts.
 //
 // Decisions. The decision of a cell depends only on its own state and its counts; with N
 // neighbours and dead = N - living the counts fix the total value as well. So the decisions for
@@ -44,6 +46,8 @@ struct DecisionTable {
   // kNoRuleFires where no rule fires.
   std::uint8_t decision[kCountKeys * 4];
 };
+inline int DecisionIndex(Key count, std::uint8_t ownSlot) { return 4 * count + ReadableState(ownSlot); }
+
 // One per neighbourhood entry, so a cycle of entries with different N keeps all its tables.
 DecisionTable decisionTables[kNeighbourhoodEntries];
 
@@ -109,9 +113,15 @@ void AddNeighbours(const Key* __restrict in, Key* __restrict acc, int first, int
   for (int i = first; i <= last; ++i) acc[i] = static_cast<Key>(acc[i] + in[i - stride] + in[i + stride]);
 }
 
-// Leaves the count key of every cell of the universe in alongZ0.
-void GatherCounts(const StepSetting& s) {
-  FillKeys(s);
+// out = the three in a row along `stride` less `drop` of the centre's own key.
+void SumThree(const Key* __restrict in, const Key* __restrict centre, Key* __restrict out, int first, int last,
+              int stride, Key drop) {
+  for (int i = first; i <= last; ++i)
+    out[i] = static_cast<Key>(in[i - stride] + in[i] + in[i + stride] - (centre[i] & drop));
+}
+
+// The general case: three passes with the flags as masks.
+void SumByKind(const StepSetting& s) {
   const NeighbourhoodEntry& e = s.entry;
   SumAlongZ(keys, alongZ0, alongZ1, alongZ2, SlotIndex(0, 0, 1), SlotIndex(s.extentX + 1, s.extentY + 1, s.extentZ),
             Mask(e.centre), Mask(e.face), Mask(e.edge), Mask(e.corner));
@@ -122,6 +132,26 @@ void GatherCounts(const StepSetting& s) {
   AddNeighbours(alongZ1, alongZ0, firstY, lastY, SlotIndex(0, 1, 0));
   SumWithNeighbours(alongZ1, alongZ2, keys, firstY, lastY, SlotIndex(0, 1, 0));
   AddNeighbours(keys, alongZ0, SlotIndex(1, 1, 1), SlotIndex(s.extentX, s.extentY, s.extentZ), SlotIndex(1, 0, 0));
+}
+
+// Faces, edges and corners all on (the usual neighbourhood): the whole 3 x 3 x 3 box, which
+// separates into one sum of three per axis, less the cell itself unless the centre counts.
+void SumBox(const StepSetting& s) {
+  SumThree(keys, keys, alongZ1, SlotIndex(0, 0, 1), SlotIndex(s.extentX + 1, s.extentY + 1, s.extentZ), 1, 0);
+  SumThree(alongZ1, keys, alongZ2, SlotIndex(0, 1, 1), SlotIndex(s.extentX + 1, s.extentY, s.extentZ), SlotIndex(0, 1, 0), 0);
+  SumThree(alongZ2, keys, alongZ0, SlotIndex(1, 1, 1), SlotIndex(s.extentX, s.extentY, s.extentZ), SlotIndex(1, 0, 0),
+           static_cast<Key>(~Mask(s.entry.centre)));
+}
+
+// Leaves the count key of every cell of the universe in alongZ0.
+void GatherCounts(const StepSetting& s) {
+  FillKeys(s);
+  const NeighbourhoodEntry& e = s.entry;
+  if (e.face && e.edge && e.corner) {
+    SumBox(s);
+  } else {
+    SumByKind(s);
+  }
 }
 
 const DecisionTable& DecisionsFor(const StepSetting& s) {
@@ -142,7 +172,7 @@ const DecisionTable& DecisionsFor(const StepSetting& s) {
         counts.totalValue = static_cast<std::uint8_t>(counts.dead * CellValue(Dead) + blue * CellValue(Blue) +
                                                       red * CellValue(Red) + green * CellValue(Green));
         const int key = blue + kRadix * red + kRadix * kRadix * green;
-        for (CellState own = Dead; own <= Green; ++own) table.decision[4 * key + own] = ChooseResult(own, counts);
+        for (CellState own = Dead; own <= Green; ++own) table.decision[DecisionIndex(static_cast<Key>(key), own)] = ChooseResult(own, counts);
       }
     }
   }
@@ -152,23 +182,21 @@ const DecisionTable& DecisionsFor(const StepSetting& s) {
   return table;
 }
 
-// Without a branch: whether a rule fires is as good as random from cell to cell.
-inline void DecideCell(const DecisionTable& table, int slot) {
-  const std::uint8_t decided = table.decision[4 * alongZ0[slot] + ReadableState(universe.current[slot])];
+// Without a branch, as whether a rule fires is as good as random from cell to cell: the slot of
+// `next` keeps what it holds when no rule fires.
+inline CellState Decided(CellState held, std::uint8_t decision) {
   static_assert(kNoRuleFires == 0xFF);
-  const std::uint8_t keep = static_cast<std::uint8_t>(-(decided >> 7));
-  universe.next[slot] = static_cast<std::uint8_t>((universe.next[slot] & keep) | (decided & ~keep));
+  const std::uint8_t keep = static_cast<std::uint8_t>(-(decision >> 7));
+  return static_cast<CellState>((held & keep) | (decision & ~keep));
 }
+
 
 // The lookups first, then the writes in vector registers.
 void DecideRow(const std::uint8_t* __restrict decision, const CellState* __restrict current,
                const Key* __restrict counts, CellState* __restrict next, int cells) {
   std::uint8_t decided[kGridSide];
-  for (int z = 0; z < cells; ++z) decided[z] = decision[4 * counts[z] + ReadableState(current[z])];
-  for (int z = 0; z < cells; ++z) {
-    const std::uint8_t keep = static_cast<std::uint8_t>(-(decided[z] >> 7));
-    next[z] = static_cast<std::uint8_t>((next[z] & keep) | (decided[z] & ~keep));
-  }
+  for (int z = 0; z < cells; ++z) decided[z] = decision[DecisionIndex(counts[z], current[z])];
+  for (int z = 0; z < cells; ++z) next[z] = Decided(next[z], decided[z]);
 }
 
 }  // namespace
@@ -182,7 +210,8 @@ void ComputeGeneration(CellHook hook) {
     for (int z = 1; z <= s.extentZ; ++z) {
       for (int y = 1; y <= s.extentY; ++y) {
         for (int x = 1; x <= s.extentX; ++x) {
-          DecideCell(table, SlotIndex(x, y, z));
+          const int slot = SlotIndex(x, y, z);
+          universe.next[slot] = Decided(universe.next[slot], table.decision[DecisionIndex(alongZ0[slot], universe.current[slot])]);
           hook();
         }
       }
