@@ -22,7 +22,10 @@ namespace {
 
 constexpr Uint64 kFrameMs = 16;         // about 60 presentations a second at most
 constexpr Uint64 kIdleAfterMs = 100;    // no drawing and no input for this long: the program waits
+constexpr Uint64 kLongIdleMs = 1000;
 constexpr Uint32 kIdleSleepMs = 10;     // longest sleep in one poll; an event ends it at once
+constexpr Uint32 kLongIdleSleepMs = 30;
+constexpr Uint64 kBusyGapMs = 2;        // this long between polls: the program computes, it does not wait
 constexpr unsigned kDrawingPollsPerClock = 16;
 
 // A button change waiting to be seen. The program reads the state, not the events, so a press
@@ -54,7 +57,7 @@ struct Window {
   bool frontShown = false;
   std::uint32_t frontShownAtRead = 0;
 
-  Uint64 lastPump = 0, lastPresentCheck = 0, lastActivity = 0;
+  Uint64 lastPump = 0, lastPresentCheck = 0, lastActivity = 0, lastPollEnd = 0;
   std::uint64_t changesSeen = 0, changesAtClock = 0;
   unsigned drawingPolls = 0;
   Look presented{};
@@ -256,6 +259,8 @@ bool OpenScreen() {
   if (w.window) return true;
   // The program asks its own quit question when the window is closed; SDL must not end it.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // Ctrl+C and kill end the program as they end any other.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
 
@@ -303,10 +308,10 @@ void Poll() {
   }
   w.drawingPolls = 0;
   Uint64 now = SDL_GetTicks64();
-  if (changes != w.changesAtClock) {
-    w.changesAtClock = changes;
-    w.lastActivity = now;
-  }
+  // A program that draws, or computes between its polls, is not waiting for input, whatever
+  // it does or does not show.
+  if (changes != w.changesAtClock || now - w.lastPollEnd >= kBusyGapMs) w.lastActivity = now;
+  w.changesAtClock = changes;
   if (now != w.lastPump) {
     w.lastPump = now;
     PumpEvents();
@@ -316,14 +321,16 @@ void Poll() {
     w.lastPresentCheck = now;
     PresentIfChanged();
   }
-  if (now - w.lastActivity >= kIdleAfterMs && w.buttonQueue.empty()) {
+  Uint64 idle = now - w.lastActivity;
+  if (idle >= kIdleAfterMs && w.buttonQueue.empty()) {
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(kIdleSleepMs))) {
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(idle >= kLongIdleMs ? kLongIdleSleepMs : kIdleSleepMs))) {
       Handle(e);
       PumpEvents();
       ShowQueuedButtons();
     }
   }
+  w.lastPollEnd = SDL_GetTicks64();
 }
 
 bool MousePresent() {
