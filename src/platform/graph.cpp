@@ -14,7 +14,7 @@ namespace platform {
 namespace graph_detail {
 
 GraphState state;
-std::uint8_t frame[kScreenWidth * kScreenHeight];
+std::uint8_t frame[kScreenWidth * kScreenHeight + kFramePadding];
 std::uint64_t changeCount = 0;
 
 namespace {
@@ -62,18 +62,9 @@ const std::uint8_t* FillPatternRows(std::uint16_t pattern) {
   return kFillPatterns[pattern < 12 ? pattern : SolidFill];
 }
 
-void FillSpan(int y, int x1, int x2) {
+void FillPatternSpan(int y, int x1, int x2) {
   std::uint8_t* row = frame + y * kScreenWidth;
-  const std::uint16_t pattern = state.fillPattern;
-  if (pattern == SolidFill) {
-    std::memset(row + x1, state.fillColour, static_cast<std::size_t>(x2 - x1 + 1));
-    return;
-  }
-  if (pattern == EmptyFill) {
-    std::memset(row + x1, 0, static_cast<std::size_t>(x2 - x1 + 1));
-    return;
-  }
-  const std::uint8_t bits = FillPatternRows(pattern)[y & 7];
+  const std::uint8_t bits = FillPatternRows(state.fillPattern)[y & 7];
   const std::uint8_t colour = state.fillColour;
   for (int x = x1; x <= x2; ++x) row[x] = ((bits >> (7 - (x & 7))) & 1) ? colour : 0;
 }

@@ -20,31 +20,32 @@ namespace {
 
 constexpr int W = kScreenWidth;
 
-// Everything inside the clip rectangle, solid: no tests per pixel.
-void WalkSolidInside(std::uint8_t* p, int M, int m, int majorStride, int minorStride, int lo,
-                     int hi, int acrossStride, std::uint8_t colour) {
+// Everything inside the clip rectangle, solid: no tests per pixel. The minor step is taken
+// without a branch, since its pattern along a line is what a predictor cannot learn.
+[[gnu::noinline]] void WalkThin(std::uint8_t* p, int M, int m, int majorStride, int minorStride, std::uint8_t colour) {
   int e = M;
-  const int twoM = 2 * M, twoMinor = 2 * m;
-  if (lo == 0 && hi == 0) {
-    for (int i = 0; i <= M; ++i) {
-      *p = colour;
-      p += majorStride;
-      e += twoMinor;
-      if (e >= twoM) {
-        e -= twoM;
-        p += minorStride;
-      }
-    }
-    return;
+  const int twoM = 2 * M, twoMinor = 2 * m, diagonalStride = majorStride + minorStride;
+  for (int i = 0; i <= M; ++i) {
+    *p = colour;
+    e += twoMinor;
+    const int stepped = e - twoM;
+    const bool carry = stepped >= 0;
+    e = carry ? stepped : e;
+    p += carry ? diagonalStride : majorStride;
   }
+}
+
+void WalkWide(std::uint8_t* p, int M, int m, int majorStride, int minorStride, int lo, int hi,
+              int acrossStride, std::uint8_t colour) {
+  int e = M;
+  const int twoM = 2 * M, twoMinor = 2 * m, diagonalStride = majorStride + minorStride;
   for (int i = 0; i <= M; ++i) {
     for (int k = lo; k <= hi; ++k) p[k * acrossStride] = colour;
-    p += majorStride;
     e += twoMinor;
-    if (e >= twoM) {
-      e -= twoM;
-      p += minorStride;
-    }
+    const int stepped = e - twoM;
+    const bool carry = stepped >= 0;
+    e = carry ? stepped : e;
+    p += carry ? diagonalStride : majorStride;
   }
 }
 
@@ -82,10 +83,11 @@ void DrawLineAbs(int x1, int y1, int x2, int y2, const ClipRect& c) {
   const bool inside = bx1 >= c.x1 && bx2 <= c.x2 && by1 >= c.y1 && by2 <= c.y2;
   if (inside && pattern == 0xFFFF) {
     std::uint8_t* p = frame + y1 * W + x1;
-    if (xMajor)
-      WalkSolidInside(p, M, m, 1, minorDir * W, lo, hi, W, colour);
+    const int majorStride = xMajor ? 1 : W, minorStride = xMajor ? minorDir * W : minorDir;
+    if (lo == 0 && hi == 0)
+      WalkThin(p, M, m, majorStride, minorStride, colour);
     else
-      WalkSolidInside(p, M, m, W, minorDir, lo, hi, 1, colour);
+      WalkWide(p, M, m, majorStride, minorStride, lo, hi, xMajor ? W : 1, colour);
     return;
   }
 
