@@ -15,6 +15,7 @@
 #include <bit>
 #include <compare>
 #include <cstdint>
+#include <type_traits>
 
 namespace platform {
 
@@ -114,14 +115,13 @@ class Real48 {
   // whether non-zero bits were already lost below bit 0. Then packs with `exponent` (biased, for
   // a significand whose top bit ends at bit 39) and handles a carry out of the significand.
   static constexpr Real48 RoundAndPack(bool negative, int exponent, std::uint64_t bits, int shift, bool sticky) {
-    std::uint64_t q = bits;
+    std::uint64_t q;
     if (shift > 0) {
-      std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
-      std::uint64_t rest = bits & mask;
-      std::uint64_t half = std::uint64_t{1} << (shift - 1);
+      const std::uint64_t rest = bits & ((std::uint64_t{1} << shift) - 1);
+      const std::uint64_t half = std::uint64_t{1} << (shift - 1);
       q = bits >> shift;
-      if (rest > half || (rest == half && (sticky || (q & 1)))) ++q;
-    } else if (shift < 0) {
+      q += (rest > half) | ((rest == half) & (sticky | (q & 1)));
+    } else {
       q = bits << -shift;
     }
     if (q >= kSignificandLimit) {
@@ -141,39 +141,36 @@ class Real48 {
     return r;
   }
 
-  static constexpr Real48 Add(const Real48& a, Real48 b, bool subtract) {
-    if (subtract && !b.isZero()) b.negative_ = !b.negative_;
-    if (b.isZero()) return a;
-    if (a.isZero()) return b;
-    const Real48* big = &a;
-    const Real48* small = &b;
-    if (CompareMagnitude(a, b) < 0) {
-      big = &b;
-      small = &a;
-    }
+  // Written to compile to conditional moves rather than branches where the operands decide: the
+  // projection adds values of every sign and size, and mispredicted branches would cost more
+  // than the arithmetic.
+  static constexpr Real48 Add(const Real48& a, const Real48& b, bool subtract) {
+    const bool bNegative = b.negative_ != (subtract && b.exponent_ != 0);
+    const std::uint64_t keyA = (static_cast<std::uint64_t>(a.exponent_) << 40) | a.significand_;
+    const std::uint64_t keyB = (static_cast<std::uint64_t>(b.exponent_) << 40) | b.significand_;
+    const bool swap = keyA < keyB;
+    const int bigExponent = swap ? b.exponent_ : a.exponent_;
+    const int smallExponent = swap ? a.exponent_ : b.exponent_;
+    const std::uint64_t bigSignificand = swap ? b.significand_ : a.significand_;
+    const std::uint64_t smallSignificand = swap ? a.significand_ : b.significand_;
+    const bool bigNegative = swap ? bNegative : a.negative_;
+    const bool smallNegative = swap ? a.negative_ : bNegative;
+    if (smallExponent == 0) return Pack(bigNegative, bigExponent, bigSignificand);  // adding zero
     // 23 spare bits below the significand keep the guard and round bits exact; what is shifted
     // out beyond them only matters as a sticky bit.
     constexpr int kSpare = 23;
-    std::uint64_t x = big->significand_ << kSpare;
-    std::uint64_t y = small->significand_ << kSpare;
-    int d = big->exponent_ - small->exponent_;
-    if (d >= 64) {
-      y = 1;
-    } else if (d > 0) {
-      std::uint64_t lost = y & ((std::uint64_t{1} << d) - 1);
-      y = (y >> d) | (lost != 0 ? 1 : 0);
-    }
-    std::uint64_t sum;
-    if (big->negative_ == small->negative_) {
-      sum = x + y;
-    } else {
-      sum = x - y;
-      if (sum == 0) return Real48();
-    }
-    int top = 63 - std::countl_zero(sum);
+    const std::uint64_t x = bigSignificand << kSpare;
+    std::uint64_t y = smallSignificand << kSpare;
+    int d = bigExponent - smallExponent;
+    d = d > 63 ? 63 : d;
+    const std::uint64_t lost = y & ((std::uint64_t{1} << d) - 1);
+    y = (y >> d) | (lost != 0 ? 1 : 0);
+    const std::uint64_t sum = bigNegative == smallNegative ? x + y : x - y;
+    if (sum == 0) return Real48();
+    const int top = 63 - std::countl_zero(sum);
     // x had its top bit at 39 + kSpare; the result keeps 40 bits from its own top bit.
-    int exponent = big->exponent_ + (top - (kFractionBits + kSpare));
-    return RoundAndPack(big->negative_, exponent, sum, top - kFractionBits, false);
+    const int exponent = bigExponent + (top - (kFractionBits + kSpare));
+    return RoundAndPack(bigNegative, exponent, sum, top - kFractionBits, false);
   }
 
   static constexpr Real48 Multiply(const Real48& a, const Real48& b) {
@@ -194,9 +191,19 @@ class Real48 {
     bool negative = a.negative_ != b.negative_;
     if (b.isZero()) return Largest(negative);
     if (a.isZero()) return Real48();
-    Wide dividend = static_cast<Wide>(a.significand_) << 63;
-    auto q = static_cast<std::uint64_t>(dividend / b.significand_);  // 2^62 < q < 2^64
-    bool sticky = static_cast<std::uint64_t>(dividend % b.significand_) != 0;
+    // (a << 63) / b: the quotient lies between 2^62 and 2^64, so one 128-by-64 division does.
+    std::uint64_t q = 0, remainder = 0;
+#if defined(__x86_64__)
+    if (!std::is_constant_evaluated()) {
+      __asm__("divq %4" : "=a"(q), "=d"(remainder) : "a"(a.significand_ << 63), "d"(a.significand_ >> 1), "rm"(b.significand_));
+    } else
+#endif
+    {
+      Wide dividend = static_cast<Wide>(a.significand_) << 63;
+      q = static_cast<std::uint64_t>(dividend / b.significand_);
+      remainder = static_cast<std::uint64_t>(dividend % b.significand_);
+    }
+    bool sticky = remainder != 0;
     bool carry = (q >> 63) != 0;
     int exponent = a.exponent_ - b.exponent_ + kBias - 1 + (carry ? 1 : 0);
     return RoundAndPack(negative, exponent, q, carry ? 24 : 23, sticky);

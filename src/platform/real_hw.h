@@ -36,10 +36,10 @@ class RealHw {
   friend constexpr bool operator==(RealHw a, RealHw b) { return a.value_ == b.value_; }
   friend constexpr std::partial_ordering operator<=>(RealHw a, RealHw b) { return a.value_ <=> b.value_; }
 
-  // Toward zero; beyond the 32-bit range (and for a NaN) the result saturates, as Real48's does.
-  friend std::int32_t Trunc(RealHw r) { return Saturate(std::trunc(r.value_)); }
+  // Toward zero; beyond the 32-bit range the result saturates, as Real48's does (a NaN gives 0).
+  friend std::int32_t Trunc(RealHw r) { return ToInteger(r.value_, false); }
   // Halves away from zero.
-  friend std::int32_t Round(RealHw r) { return Saturate(std::round(r.value_)); }
+  friend std::int32_t Round(RealHw r) { return ToInteger(r.value_, true); }
   friend RealHw Abs(RealHw r) { return FromLongDouble(std::fabs(r.value_)); }
   friend RealHw Sin(RealHw r) { return FromLongDouble(std::sin(r.value_)); }
   friend RealHw Cos(RealHw r) { return FromLongDouble(std::cos(r.value_)); }
@@ -47,11 +47,23 @@ class RealHw {
  private:
   long double value_ = 0;
 
-  static std::int32_t Saturate(long double whole) {
-    if (std::isnan(whole)) return 0;
-    if (whole <= -2147483648.0L) return INT32_MIN;
-    if (whole >= 2147483647.0L) return INT32_MAX;
-    return static_cast<std::int32_t>(whole);
+  // A cast to an integer makes the x87 switch its rounding mode for every truncation, which
+  // stalls it; the projection rounds twice per point. So the unit rounds in its own mode (to
+  // nearest, ties to even) and the result is moved by one where that differs from the rule.
+  static std::int32_t ToInteger(long double v, bool roundHalfAway) {
+    if (std::isnan(v)) return 0;
+    if (v <= -2147483648.0L) return INT32_MIN;
+    if (v >= 2147483647.0L) return INT32_MAX;
+    long n = std::lrint(v);
+    long double rest = v - static_cast<long double>(n);
+    if (roundHalfAway) {
+      if (rest == 0.5L && v > 0) ++n;
+      if (rest == -0.5L && v < 0) --n;
+    } else {
+      if (rest < 0 && v > 0) --n;
+      if (rest > 0 && v < 0) ++n;
+    }
+    return static_cast<std::int32_t>(n);
   }
 };
 

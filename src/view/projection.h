@@ -2,10 +2,11 @@
 // real type R so that the program instantiates it with platform::Real and a test can instantiate
 // Real48 and RealHw side by side in one binary.
 //
-// The projection is called eight times per cube, so the products of world coordinates with the
-// matrix entries are looked up in tables built once per transform. A table entry is the very
-// product the projection would compute (the same two operands, the same rounding), and every sum
-// is still taken in its fixed order, so the tables change the speed and never a result.
+// The projection is called eight times per cube. On the software real the products of world
+// coordinates with the matrix entries are therefore looked up in tables built once per transform,
+// and the first sum of each eye coordinate is cached per (X, Y). A table entry is the very product
+// (or sum) the projection would compute, from the same operands with the same rounding, and every
+// sum is still taken in its fixed order, so the tables change the speed and never a result.
 #pragma once
 
 #include <algorithm>
@@ -94,11 +95,14 @@ void ProjectPointDirect(const Matrix3<R>& m, std::int16_t cellStep, std::uint16_
   FinishProjection(e.rx, e.ry, e.rz, distance, centreX, centreY, sx, sy);
 }
 
-// Products of every world coordinate of a window with the matrix entries each axis meets.
+// Products of every world coordinate of a window with the matrix entries each axis meets, and a
+// cache of the sums over X and Y: a cube's corners share their (X, Y) with the cubes above and
+// below, so a whole picture meets each pair many times.
 template <class R>
 class ProductTables {
  public:
   static constexpr int kCapacity = 1024;
+  static constexpr int kPairSlotBits = 12;
 
   // Covers the world coordinates that grid indices 0..largestExtent and offsets up to
   // kOffsetReach produce at this zoom and step (clamped to the capacity; points outside are
@@ -117,11 +121,12 @@ class ProductTables {
       ys_[n] = {v * m.m12, v * m.m22, v * m.m32};
       zs_[n] = {v * m.m13, v * m.m33};
     }
+    for (PairSums& p : pairs_) p.key = kNoPair;
   }
 
   void Project(const Matrix3<R>& m, std::int16_t cellStep, std::uint16_t distance, std::int16_t zoom,
                std::int16_t centreX, std::int16_t centreY, std::int16_t i, std::int16_t j, std::int16_t k,
-               std::int8_t di, std::int8_t dj, std::int8_t dk, std::int16_t& sx, std::int16_t& sy) const {
+               std::int8_t di, std::int8_t dj, std::int8_t dk, std::int16_t& sx, std::int16_t& sy) {
     WorldPoint w = WorldPointOf(cellStep, zoom, i, j, k, di, dj, dk);
     unsigned xi = static_cast<unsigned>(w.x - lo_);
     unsigned yi = static_cast<unsigned>(w.y - lo_);
@@ -131,17 +136,22 @@ class ProductTables {
       ProjectPointDirect(m, cellStep, distance, zoom, centreX, centreY, i, j, k, di, dj, dk, sx, sy);
       return;
     }
-    const XProducts& xp = xs_[xi];
-    const YProducts& yp = ys_[yi];
+    const std::uint64_t key = (static_cast<std::uint64_t>(xi) << 16) | yi;
+    PairSums& pair = pairs_[static_cast<std::uint32_t>(key * 0x9E3779B1u) >> (32 - kPairSlotBits)];
+    if (pair.key != key) {
+      const XProducts& xp = xs_[xi];
+      const YProducts& yp = ys_[yi];
+      pair = {key, xp.m11 + yp.m12, xp.m21 + yp.m22, xp.m31 + yp.m32};
+    }
     const ZProducts& zp = zs_[zi];
-    R rx = (xp.m11 + yp.m12) + zp.m13;
-    R ry = xp.m21 + yp.m22;
-    R rz = (xp.m31 + yp.m32) + zp.m33;
-    FinishProjection(rx, ry, rz, distance, centreX, centreY, sx, sy);
+    R rx = pair.depth + zp.m13;
+    R rz = pair.down + zp.m33;
+    FinishProjection(rx, pair.across, rz, distance, centreX, centreY, sx, sy);
   }
 
  private:
   static constexpr int kOffsetReach = 128;  // every signed 8-bit offset
+  static constexpr std::uint64_t kNoPair = ~std::uint64_t{0};
   struct XProducts {
     R m11, m21, m31;
   };
@@ -151,11 +161,17 @@ class ProductTables {
   struct ZProducts {
     R m13, m33;
   };
+  // X*m11 + Y*m12, X*m21 + Y*m22 and X*m31 + Y*m32: the first sums of rx, ry and rz.
+  struct PairSums {
+    std::uint64_t key;
+    R depth, across, down;
+  };
   int lo_ = 0;
   int count_ = 0;
   std::array<XProducts, kCapacity> xs_{};
   std::array<YProducts, kCapacity> ys_{};
   std::array<ZProducts, kCapacity> zs_{};
+  std::array<PairSums, std::size_t{1} << kPairSlotBits> pairs_{};
 };
 
 }  // namespace view

@@ -1,5 +1,7 @@
 #include "view/view_settings.h"
 
+#include <type_traits>
+
 #include "sim/model.h"
 
 namespace view {
@@ -11,6 +13,9 @@ std::int16_t CellStep = 0;
 ViewMatrixType ViewMatrix{};
 
 namespace {
+// On the hardware unit a product costs less than fetching it from a table (measured by the view
+// benchmark), so only the software real uses the tables.
+constexpr bool kUseProductTables = std::is_same_v<platform::Real, platform::Real48>;
 // Built with ViewMatrix; a product looked up here is the product ProjectPoint would compute.
 ProductTables<platform::Real> products;
 }  // namespace
@@ -22,13 +27,18 @@ void ComputeViewTransform() {
   LargestExtent = t.largestExtent;
   CellStep = t.cellStep;
   ViewMatrix = t.matrix;
-  products.Build(ViewMatrix, viewSettings.zoom, CellStep, LargestExtent);
+  if constexpr (kUseProductTables) products.Build(ViewMatrix, viewSettings.zoom, CellStep, LargestExtent);
 }
 
 void ProjectPoint(std::int16_t i, std::int16_t j, std::int16_t k, std::int8_t di, std::int8_t dj, std::int8_t dk,
                   std::int16_t& sx, std::int16_t& sy) {
-  products.Project(ViewMatrix, CellStep, viewSettings.distance, viewSettings.zoom, viewSettings.centreX,
-                   viewSettings.centreY, i, j, k, di, dj, dk, sx, sy);
+  if constexpr (kUseProductTables) {
+    products.Project(ViewMatrix, CellStep, viewSettings.distance, viewSettings.zoom, viewSettings.centreX,
+                     viewSettings.centreY, i, j, k, di, dj, dk, sx, sy);
+  } else {
+    ProjectPointDirect(ViewMatrix, CellStep, viewSettings.distance, viewSettings.zoom, viewSettings.centreX,
+                       viewSettings.centreY, i, j, k, di, dj, dk, sx, sy);
+  }
 }
 
 }  // namespace view
