@@ -4,6 +4,7 @@
 // a program that only waits is put to sleep until the next event.
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <vector>
@@ -21,6 +22,7 @@ namespace platform::sdl {
 namespace {
 
 constexpr Uint64 kFrameMs = 16;         // about 60 presentations a second at most
+constexpr Uint64 kPresentShare = 4;     // a frame waits at least this many times its own presenting
 constexpr Uint64 kIdleAfterMs = 100;    // no drawing and no input for this long: the program waits
 constexpr Uint64 kLongIdleMs = 1000;
 constexpr Uint32 kIdleSleepMs = 10;     // longest sleep in one poll; an event ends it at once
@@ -58,6 +60,7 @@ struct Window {
   std::uint32_t frontShownAtRead = 0;
 
   Uint64 lastPump = 0, lastPresentCheck = 0, lastActivity = 0, lastPollEnd = 0;
+  Uint64 presentGap = kFrameMs;
   std::uint64_t changesSeen = 0, changesAtClock = 0;
   unsigned drawingPolls = 0;
   Look presented{};
@@ -96,7 +99,13 @@ void Present() {
 void PresentIfChanged() {
   Look look = CurrentLook();
   if (!w.mustPresent && look == w.presented) return;
+  Uint64 start = SDL_GetPerformanceCounter();
   Present();
+  // Where presenting is slow (a software X server), frames come less often rather than
+  // taking the drawing's time.
+  Uint64 took = (SDL_GetPerformanceCounter() - start) * 1000 / SDL_GetPerformanceFrequency();
+  w.presentGap = std::max(kFrameMs, kPresentShare * took);
+  w.lastPresentCheck = SDL_GetTicks64();
   w.presented = look;
   w.mustPresent = false;
 }
@@ -317,7 +326,7 @@ void Poll() {
     PumpEvents();
   }
   ShowQueuedButtons();
-  if (now - w.lastPresentCheck >= kFrameMs || w.mustPresent) {
+  if (now - w.lastPresentCheck >= w.presentGap || w.mustPresent) {
     w.lastPresentCheck = now;
     PresentIfChanged();
   }
