@@ -18,7 +18,7 @@
 #include <cstring>
 
 #include "sim/model.h"
-#include "sim/rule_test.h"
+#include "sim/rule_decision.h"
 #include "sim/step.h"
 #include "sim/step_setting.h"
 

@@ -2,7 +2,7 @@
 
 
 #include "sim/model.h"
-#include "sim/rule_test.h"
+#include "sim/rule_decision.h"
 #include "sim/step_setting.h"
 
 namespace sim {

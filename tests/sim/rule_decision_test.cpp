@@ -4,7 +4,7 @@
 #include <string>
 
 #include "sim/model.h"
-#include "sim/rule_test.h"
+#include "sim/rule_decision.h"
 #include "sim_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "sim/rule_test.h"
+#include "sim/rule_decision.h"
 
 namespace sim {
 
