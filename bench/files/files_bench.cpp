@@ -1,0 +1,88 @@
+// What a user waits for in the file selector: listing a full directory, and loading and saving
+// the largest universe.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "files/file_formats.h"
+#include "files/file_selector.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "platform/headless/headless.h"
+#include "platform/video.h"
+#include "sim/model.h"
+#include "ui/fast_draw.h"
+#include "ui/mouse.h"
+#include "view/view_settings.h"
+
+namespace {
+
+ui::ScreenFont font;
+
+// A fresh directory as the current one, with the headless screen open.
+class Workbench {
+ public:
+  Workbench() {
+    dir_ = (std::filesystem::temp_directory_path() / "vexa-bench-XXXXXX").string();
+    if (::mkdtemp(dir_.data()) == nullptr) std::abort();
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    platform::headless::Reset();
+    std::int16_t driver = platform::VGA, mode = platform::VGAHi;
+    platform::InitGraph(driver, mode, platform::ShortText{});
+    platform::ResetScreenMode();
+    ui::SetScreenFont(font);
+    ui::InitFastDrawing();
+    ui::InitMouseState();
+    ui::SetupMouse();
+    sim::SetStartupDefaults();
+    sim::ClearUniverse();
+    view::viewSettings = view::kInitialViewSettings;
+  }
+  ~Workbench() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(dir_);
+  }
+
+ private:
+  std::string dir_;
+  std::filesystem::path previous_;
+};
+
+void BM_ListFullDirectory(benchmark::State& state) {
+  Workbench bench;
+  for (int i = 0; i < 300; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "W%04d.BLD", (i * 7919) % 10000);
+    std::ofstream(name).put('x');
+  }
+  files::selector.isImage = true;
+  platform::ShortText path = platform::GetDir();
+  for (auto _ : state) {
+    files::BuildListing(path);
+    files::SortListing();
+    benchmark::DoNotOptimize(files::selector.listing[1]);
+  }
+}
+BENCHMARK(BM_ListFullDirectory)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveAndLoadLargestUniverse(benchmark::State& state) {
+  Workbench bench;
+  sim::universe.extents = {28, 28, 28};
+  for (int slot = 0; slot < sim::kGridSlots; ++slot) sim::universe.current[slot] = static_cast<std::uint8_t>(slot % 4);
+  const platform::ShortText name = platform::ShortText::FromAscii("GROSS.BLD");
+  for (auto _ : state) {
+    bool failed = true;
+    files::SaveToFile(name, true, nullptr, 0, failed);
+    files::LoadFromFile(name, true, failed);
+    if (failed) state.SkipWithError("the round trip failed");
+  }
+}
+BENCHMARK(BM_SaveAndLoadLargestUniverse)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
