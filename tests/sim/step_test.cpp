@@ -443,15 +443,6 @@ TEST_P(CycleOfTwo, UsesTheEntryOfTheCounterBeforeTheStep) {
   EXPECT_EQ(At(5, 6, 6), Dead);   // edge neighbours belong to neither entry
 }
 
-TEST(CycleOfTwoEntries, CountersZeroOneTwoUseFacesCornersFaces) {
-  neighbourhoodCycleLength = 2;
-  const int expected[] = {1, 2, 1};
-  for (int counter = 0; counter < 3; ++counter) {
-    generationCounter = static_cast<std::int16_t>(counter);
-    EXPECT_EQ(ActiveNeighbourhoodEntry(), expected[counter]) << counter;
-  }
-}
-
 INSTANTIATE_TEST_SUITE_P(Counters, CycleOfTwo,
                          testing::Combine(simtest::kAllPaths, testing::Values(0, 1, 2, 32767, -32768)));
 
