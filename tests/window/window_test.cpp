@@ -166,6 +166,35 @@ TEST_F(Window, ShowsTheFramebufferScaledWithThePaletteApplied) {
   EXPECT_EQ(shot.At(3 * 40 * kScale + 5, 100), 0xFFFF55u);  // DAC register 62
 }
 
+TEST_F(Window, ThePointerIsDrawnInThePictureOnlyFromItsMasks) {
+  platform::SetFillStyle(platform::SolidFill, 1);
+  platform::Bar(0, 0, 639, 479);
+  // A 16 x 16 block: the screen mask clears its left half, the pointer mask sets its top half.
+  platform::PointerShape block{};
+  for (int r = 0; r < 16; ++r) {
+    block.screenMask[r] = 0x00FF;
+    block.pointerMask[r] = r < 8 ? 0xFFFF : 0x0000;
+  }
+  block.hotX = 0;
+  block.hotY = 0;
+  platform::MouseSetPointerShape(block);
+  platform::MouseSetPosition(300, 200);
+  platform::MouseShowPointer();
+  PollFor(300);
+  test_x::Picture shot;
+  ASSERT_TRUE(test_x::Capture(server->Display(), window, shot));
+  platform::MouseHidePointer();
+  auto shown = [&](int x, int y) { return shot.At(x * kScale, y * kScale); };
+  const std::uint32_t blue = 0x0000AA, white = 0xFFFFFF, black = 0, xored = 0xFFFF55;  // 1 ^ 15 = 14
+  EXPECT_EQ(shown(303, 203), white);   // cleared, then set
+  EXPECT_EQ(shown(310, 203), xored);   // kept, then inverted
+  EXPECT_EQ(shown(303, 210), black);   // cleared
+  EXPECT_EQ(shown(310, 210), blue);    // kept
+  EXPECT_EQ(shown(299, 199), blue);    // outside the block
+  EXPECT_EQ(shown(316, 216), blue);
+  EXPECT_EQ(platform::GetPixelAbs(303, 203), 1);  // the framebuffer never holds the pointer
+}
+
 TEST_F(Window, AResizedWindowCentresTheLargestWholeScale) {
   DrawPattern();
   Xdo({"windowsize", std::to_string(window), "1000", "500"});

@@ -17,22 +17,27 @@ int sampleRate = 44100;
 double phase = 0;  // in periods, audio thread only
 
 void FillSquareWave(void*, Uint8* stream, int length) {
-  auto* samples = reinterpret_cast<std::int16_t*>(stream);
-  int count = length / static_cast<int>(sizeof(std::int16_t));
-  std::uint32_t hz = toneHertz.load(std::memory_order_relaxed);
-  // The speaker cannot follow frequencies above what the sample rate can carry.
-  if (hz == 0 || hz >= static_cast<std::uint32_t>(sampleRate / 2)) {
+  SquareWave(reinterpret_cast<std::int16_t*>(stream), length / static_cast<int>(sizeof(std::int16_t)),
+             toneHertz.load(std::memory_order_relaxed), sampleRate, phase);
+}
+
+}  // namespace
+
+void SquareWave(std::int16_t* samples, int count, std::uint32_t hertz, int rate, double& phase) {
+  if (hertz == 0 || rate <= 0 || hertz >= static_cast<std::uint32_t>(rate / 2)) {
     for (int i = 0; i < count; ++i) samples[i] = 0;
     phase = 0;
     return;
   }
-  double step = static_cast<double>(hz) / sampleRate;
+  double step = static_cast<double>(hertz) / rate;
   for (int i = 0; i < count; ++i) {
     samples[i] = phase < 0.5 ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
     phase += step;
     if (phase >= 1) phase -= 1;
   }
 }
+
+namespace {
 
 bool Open() {
   if (device != 0) return true;

@@ -1,11 +1,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/sdl/keys.h"
 #include "platform/sdl/layout.h"
+#include "platform/sdl/tone.h"
 
 namespace {
 
@@ -100,6 +102,52 @@ TEST(DosTextCodes, TypedTextInCodePage437) {
   }
   std::uint8_t two[2];
   EXPECT_EQ(platform::sdl::DosTextCodes("abc", two, 2), 2u);
+}
+
+std::vector<std::int16_t> Wave(std::uint32_t hz, int rate, int count, double& phase) {
+  std::vector<std::int16_t> s(static_cast<std::size_t>(count), 12345);
+  platform::sdl::SquareWave(s.data(), count, hz, rate, phase);
+  return s;
+}
+
+TEST(SquareWave, HighForHalfOfEachPeriod) {
+  double phase = 0;
+  std::vector<std::int16_t> s = Wave(441, 44100, 300, phase);  // 100 samples a period
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(s[i] > 0, i % 100 < 50) << i;
+  for (int i = 1; i < 300; ++i) EXPECT_EQ(std::abs(s[i]), std::abs(s[0])) << i;
+  EXPECT_GT(s[0], 0);
+}
+
+TEST(SquareWave, FrequencyCountsOverOneSecond) {
+  for (std::uint32_t hz : {37u, 440u, 1000u, 2500u, 8000u}) {
+    double phase = 0;
+    std::vector<std::int16_t> s = Wave(hz, 48000, 48000, phase);
+    int rises = 0;
+    for (int i = 1; i < 48000; ++i) rises += s[i - 1] < 0 && s[i] > 0;
+    EXPECT_NEAR(rises, static_cast<int>(hz), 1) << hz;
+  }
+}
+
+TEST(SquareWave, CarriesOnAcrossBuffers) {
+  double whole = 0, parts = 0;
+  std::vector<std::int16_t> one = Wave(700, 44100, 1000, whole);
+  std::vector<std::int16_t> a = Wave(700, 44100, 333, parts);
+  std::vector<std::int16_t> b = Wave(700, 44100, 667, parts);
+  a.insert(a.end(), b.begin(), b.end());
+  EXPECT_EQ(a, one);
+}
+
+TEST(SquareWave, SilentWhenOffOrBeyondTheSampleRate) {
+  struct Case {
+    std::uint32_t hz;
+    int rate;
+  } cases[] = {{0, 44100}, {22050, 44100}, {30000, 44100}, {440, 0}};
+  for (const Case& c : cases) {
+    double phase = 0.3;
+    std::vector<std::int16_t> s = Wave(c.hz, c.rate, 64, phase);
+    EXPECT_EQ(s, std::vector<std::int16_t>(64, 0)) << c.hz << " Hz at " << c.rate;
+    EXPECT_EQ(phase, 0);
+  }
 }
 
 }  // namespace
