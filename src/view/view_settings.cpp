@@ -1,7 +1,5 @@
 #include "view/view_settings.h"
 
-#include <type_traits>
-
 #include "sim/model.h"
 
 namespace view {
@@ -12,13 +10,14 @@ std::uint8_t LargestExtent = 0;
 std::int16_t CellStep = 0;
 ViewMatrixType ViewMatrix{};
 
-namespace {
 // On the hardware unit a product costs less than fetching it from a table (measured by the view
-// benchmark), so only the software real uses the tables.
-constexpr bool kUseProductTables = std::is_same_v<platform::Real, platform::Real48>;
+// benchmark), so only the software real projects through the tables.
+#if defined(VEXA_REAL_SOFT)
+namespace {
 // Built with ViewMatrix; a product looked up here is the product ProjectPoint would compute.
 ProductTables<platform::Real> products;
 }  // namespace
+#endif
 
 void ComputeViewTransform() {
   const sim::UniverseExtents& e = sim::universe.extents;
@@ -27,18 +26,20 @@ void ComputeViewTransform() {
   LargestExtent = t.largestExtent;
   CellStep = t.cellStep;
   ViewMatrix = t.matrix;
-  if constexpr (kUseProductTables) products.Build(ViewMatrix, viewSettings.zoom, CellStep, LargestExtent);
+#if defined(VEXA_REAL_SOFT)
+  products.Build(ViewMatrix, viewSettings.zoom, CellStep, LargestExtent);
+#endif
 }
 
 void ProjectPoint(std::int16_t i, std::int16_t j, std::int16_t k, std::int8_t di, std::int8_t dj, std::int8_t dk,
                   std::int16_t& sx, std::int16_t& sy) {
-  if constexpr (kUseProductTables) {
-    products.Project(ViewMatrix, CellStep, viewSettings.distance, viewSettings.zoom, viewSettings.centreX,
+#if defined(VEXA_REAL_SOFT)
+  products.Project(ViewMatrix, CellStep, viewSettings.distance, viewSettings.zoom, viewSettings.centreX,
+                   viewSettings.centreY, i, j, k, di, dj, dk, sx, sy);
+#else
+  ProjectPointDirect(ViewMatrix, CellStep, viewSettings.distance, viewSettings.zoom, viewSettings.centreX,
                      viewSettings.centreY, i, j, k, di, dj, dk, sx, sy);
-  } else {
-    ProjectPointDirect(ViewMatrix, CellStep, viewSettings.distance, viewSettings.zoom, viewSettings.centreX,
-                       viewSettings.centreY, i, j, k, di, dj, dk, sx, sy);
-  }
+#endif
 }
 
 }  // namespace view
