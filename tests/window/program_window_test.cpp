@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -24,6 +25,8 @@ struct Program {
   const char* path;
   const char* runner;
 };
+
+void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
 
 struct Box {
   int x1, y1, x2, y2;
