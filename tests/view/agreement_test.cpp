@@ -31,8 +31,8 @@ double DistanceFromHalf(long double product) {
 }
 
 // A product this close to a half may round either way in one of the two types: the software
-// real carries 40 bits, so a product of a few hundred is known to about 1e-9.
-constexpr double kTieWindow = 1e-6;
+// real carries 40 bits, so a product of a few hundred is known to a few 1e-10.
+constexpr double kTieWindow = 1e-8;
 
 struct Tally {
   long long points = 0;
