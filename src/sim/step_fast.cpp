@@ -51,10 +51,12 @@ inline int DecisionIndex(Key count, std::uint8_t ownSlot) { return 4 * count + R
 // One per neighbourhood entry, so a cycle of entries with different N keeps all its tables.
 DecisionTable decisionTables[kNeighbourhoodEntries];
 
-// Written as comparisons rather than a lookup so that a whole row converts in vector registers;
-// a byte outside 0..3 gets the key of a dead cell.
+// Written as masks over 16-bit lanes rather than a lookup so that a whole range converts in
+// vector registers; a byte outside 0..3 gets the key of a dead cell.
 inline Key KeyOf(std::uint8_t slot) {
-  return static_cast<Key>((slot == Blue ? 1 : 0) + (slot == Red ? kRadix : 0) + (slot == Green ? kRadix * kRadix : 0));
+  const Key s = slot;
+  return static_cast<Key>((static_cast<Key>(-(s == Blue)) & 1) | (static_cast<Key>(-(s == Red)) & kRadix) |
+                          (static_cast<Key>(-(s == Green)) & kRadix * kRadix));
 }
 
 void KeysOf(const std::uint8_t* __restrict from, Key* __restrict to, int first, int last) {
