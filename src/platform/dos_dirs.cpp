@@ -30,8 +30,12 @@ std::string HostCurrentDirectory() {
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
-  if (dir.empty() || dir.back() == '/') return dir + name;
-  return dir + "/" + name;
+  std::string path;
+  path.reserve(dir.size() + 1 + name.size());
+  path.append(dir);
+  if (!path.empty() && path.back() != '/') path.push_back('/');
+  path.append(name);
+  return path;
 }
 
 bool SameIgnoringCase(const ShortText& a, const ShortText& b) {
@@ -121,7 +125,7 @@ std::string HostPathOf(const ShortText& dosPath) {
     i = 2;
   }
   if (i < dosPath.length && IsSeparator(dosPath[i])) {
-    host = "/";
+    host.assign(1, '/');
   } else {
     host = HostCurrentDirectory();
   }

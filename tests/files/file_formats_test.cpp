@@ -61,8 +61,12 @@ void FillPattern() {
 }
 
 Bytes Image(std::uint8_t x, std::uint8_t y, std::uint8_t z, const Bytes& cells) {
-  Bytes b = {0xFF, x, y, z};
-  b.insert(b.end(), cells.begin(), cells.end());
+  Bytes b(4 + cells.size());
+  b[0] = 0xFF;
+  b[1] = x;
+  b[2] = y;
+  b[3] = z;
+  std::copy(cells.begin(), cells.end(), b.begin() + 4);
   return b;
 }
 

@@ -27,6 +27,12 @@ namespace headless = platform::headless;
 
 ShortText T(const std::string& s) { return ShortText::FromAscii(s); }
 
+std::string Numbered(const char* format, int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, format, n);
+  return name;
+}
+
 std::vector<std::string> Listed() {
   std::vector<std::string> out;
   for (int i = 1; i <= selector.entryCount; ++i) out.emplace_back(selector.listing[i].Bytes());
@@ -283,8 +289,8 @@ TEST_F(SelectorTest, ALeftClickSelectsAndTheCrossHairStandsOverTheList) {
 }
 
 TEST_F(SelectorTest, ThirtyFilesAndTenDirectoriesFillTwoPages) {
-  for (int i = 1; i <= 30; ++i) WriteBytes(Path("D" + std::to_string(100 + i) + ".BLD"), {});
-  for (int i = 1; i <= 10; ++i) MakeDir(Path("U" + std::to_string(10 + i)));
+  for (int i = 1; i <= 30; ++i) WriteBytes(Path(Numbered("D%d.BLD", 100 + i)), {});
+  for (int i = 1; i <= 10; ++i) MakeDir(Path(Numbered("U%d", 10 + i)));
   Move(450, 200, 3);
   DialogRun first = RunDialog(true, true);
   ASSERT_TRUE(first.idleSeen);
@@ -354,7 +360,7 @@ TEST_F(SelectorTest, NamesWithBracesAreListedAndUsedAsTheyAre) {
 
 TEST_F(SelectorTest, RightClickingTheParentOnPageTwoShowsPageZeroOfTheParent) {
   MakeDir(Path("TIEF"));
-  for (int i = 0; i < 50; ++i) WriteBytes(Path("TIEF/-" + std::to_string(100 + i) + ".BLD"), {});
+  for (int i = 0; i < 50; ++i) WriteBytes(Path(Numbered("TIEF/-%d.BLD", 100 + i)), {});
   WriteBytes(Path("OBEN.BLD"), {});
   platform::ChDir(T("TIEF"));
   ASSERT_EQ(platform::IOResult(), 0);
