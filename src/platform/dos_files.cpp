@@ -47,6 +47,22 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// DOS makes no file whose name holds a wildcard, a redirection character, a quote or a control
+// character; on the host such a name could be made, so it is refused here. An existing host file
+// whose name shows such a character (an unrepresentable one shows as "?") stays writable.
+bool NameDosCannotCreate(const ShortText& name, const std::string& host) {
+  struct stat st{};
+  if (::lstat(host.c_str(), &st) == 0) return false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < name.length; ++i)
+    if (name[i] == '\\' || name[i] == '/' || name[i] == ':') start = i + 1;
+  for (std::size_t i = start; i < name.length; ++i) {
+    std::uint8_t c = name[i];
+    if (c < 0x20 || c == '"' || c == '*' || c == '<' || c == '>' || c == '?' || c == '|') return true;
+  }
+  return false;
+}
+
 std::string DirectoryOf(const std::string& hostPath) {
   std::size_t slash = hostPath.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -101,6 +117,10 @@ void CreateForWriting(DosFile& file, const ShortText& name) {
     SetStatus(name.empty() ? kPathNotFound : kInvalidDrive);
     return;
   }
+  if (NameDosCannotCreate(name, host)) {
+    SetStatus(kPathNotFound);
+    return;
+  }
   int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     SetStatus(StatusOfErrno(errno, kAccessDenied));
@@ -117,6 +137,10 @@ void CreateReplacing(DosFile& file, const ShortText& name) {
   std::string host = name.empty() ? std::string() : HostPathOf(name);
   if (host.empty()) {
     SetStatus(name.empty() ? kPathNotFound : kInvalidDrive);
+    return;
+  }
+  if (NameDosCannotCreate(name, host)) {
+    SetStatus(kPathNotFound);
     return;
   }
   mode_t mode = NewFileMode();

@@ -88,6 +88,8 @@ TEST(DosPaths, PartsResolveIgnoringCaseWhenNoExactNameExists) {
   WriteBytes(dir.Path("Daten/Alt/zwei.KFG"), {2});
   WriteBytes(dir.Path("exact.bld"), {3});
   WriteBytes(dir.Path("EXACT.BLD"), {4});
+  WriteBytes(dir.Path("Z\xC3\xA4hler.bld"), {5});
+  WriteBytes(dir.Path("\xE2\x82\xACuro.BLD"), {6});
   std::string root = dir.Root().string();
   struct Case {
     ShortText typed;
@@ -100,6 +102,9 @@ TEST(DosPaths, PartsResolveIgnoringCaseWhenNoExactNameExists) {
       {T("DATEN\\NEU.BLD"), root + "/Daten/NEU.BLD"},
       {T("FEHLT\\ALT\\X.BLD"), root + "/FEHLT/ALT/X.BLD"},
       {T("DATEN\\..\\EXACT.BLD"), root + "/Daten/../EXACT.BLD"},
+      {"ZÄHLER.BLD"_cp, root + "/Z\xC3\xA4hler.bld"},
+      // The euro sign has no place in code page 437: it is listed as "?" and found by that form.
+      {T("?URO.BLD"), root + "/\xE2\x82\xACuro.BLD"},
       {platform::DosPathOf(root) + T("\\DATEN"), root + "/Daten"},
   };
   for (const Case& c : cases) {
@@ -330,6 +335,9 @@ TEST(DosFiles, NoReplacementForDirectoriesReadOnlyFilesOrMissingFolders) {
       {"FEST.BLD", platform::kAccessDenied},
       {"FEHLT\\X.BLD", platform::kPathNotFound},
       {"", platform::kPathNotFound},
+      {"<Keine>", platform::kPathNotFound},
+      {"A?.BLD", platform::kPathNotFound},
+      {"A|B.BLD", platform::kPathNotFound},
   };
   for (const Case& c : cases) {
     platform::DosFile f;
