@@ -7,9 +7,10 @@
 // two neighbours' keys. The 26 neighbours and the cell split by how many axes they step along:
 // none (centre), one (face), two (edge), three (corner). With the flags w0..w3 of these kinds,
 //   count = Cx [Cy (w0 Cz + w1 Tz) + Ty (w1 Cz + w2 Tz)] + Tx [Cy (w1 Cz + w2 Tz) + Ty (w2 Cz + w3 Tz)],
-// which is three passes of plain adds, along z, then y, then x, over contiguous rows. With faces,
-// edges and corners all on, the count is the whole 3 x 3 x 3 box (the sums of three along each
-// axis in turn) less the cell itself unless the centre counts.
+// which is three passes of plain adds, along z, then y, then x, over contiguous rows. When edges
+// and corners are both on or both off (the usual neighbourhood among them), fewer passes do:
+// the whole 3 x 3 x 3 box (a sum of three along each axis in turn), the six faces and the cell
+// itself, each taken with a factor of -1, 0 or 1.
 //
 // Decisions. The decision of a cell depends only on its own state and its counts; with N
 // neighbours and dead = N - living the counts fix the total value as well. So the decisions for
@@ -115,14 +116,12 @@ void AddNeighbours(const Key* __restrict in, Key* __restrict acc, int first, int
   for (int i = first; i <= last; ++i) acc[i] = static_cast<Key>(acc[i] + in[i - stride] + in[i + stride]);
 }
 
-// out = the three in a row along `stride` less `drop` of the centre's own key.
-void SumThree(const Key* __restrict in, const Key* __restrict centre, Key* __restrict out, int first, int last,
-              int stride, Key drop) {
-  for (int i = first; i <= last; ++i)
-    out[i] = static_cast<Key>(in[i - stride] + in[i] + in[i + stride] - (centre[i] & drop));
+// out = the three in a row along `stride`.
+void SumThree(const Key* __restrict in, Key* __restrict out, int first, int last, int stride) {
+  for (int i = first; i <= last; ++i) out[i] = static_cast<Key>(in[i - stride] + in[i] + in[i + stride]);
 }
 
-// The general case: three passes with the flags as masks.
+// Any flags: three passes with the flags as masks.
 void SumByKind(const StepSetting& s) {
   const NeighbourhoodEntry& e = s.entry;
   SumAlongZ(keys, alongZ0, alongZ1, alongZ2, SlotIndex(0, 0, 1), SlotIndex(s.extentX + 1, s.extentY + 1, s.extentZ),
@@ -136,21 +135,53 @@ void SumByKind(const StepSetting& s) {
   AddNeighbours(keys, alongZ0, SlotIndex(1, 1, 1), SlotIndex(s.extentX, s.extentY, s.extentZ), SlotIndex(1, 0, 0));
 }
 
-// Faces, edges and corners all on (the usual neighbourhood): the whole 3 x 3 x 3 box, which
-// separates into one sum of three per axis, less the cell itself unless the centre counts.
-void SumBox(const StepSetting& s) {
-  SumThree(keys, keys, alongZ1, SlotIndex(0, 0, 1), SlotIndex(s.extentX + 1, s.extentY + 1, s.extentZ), 1, 0);
-  SumThree(alongZ1, keys, alongZ2, SlotIndex(0, 1, 1), SlotIndex(s.extentX + 1, s.extentY, s.extentZ), SlotIndex(0, 1, 0), 0);
-  SumThree(alongZ2, keys, alongZ0, SlotIndex(1, 1, 1), SlotIndex(s.extentX, s.extentY, s.extentZ), SlotIndex(1, 0, 0),
-           static_cast<Key>(~Mask(s.entry.centre)));
+// The sum of the six face neighbours' keys.
+inline int FaceSum(const Key* k, int i) {
+  return k[i - 1] + k[i + 1] + k[i - SlotIndex(0, 1, 0)] + k[i + SlotIndex(0, 1, 0)] + k[i - SlotIndex(1, 0, 0)] +
+         k[i + SlotIndex(1, 0, 0)];
+}
+
+// out = box along x of the y-stage field (when withBox) + centreFactor * own key + faceFactor *
+// face sum, the factors being -1, 0 or 1 as 16-bit values.
+template <bool withBox, bool withFaces>
+void CombineKinds(const Key* __restrict boxYZ, const Key* __restrict k, Key* __restrict out, int first, int last,
+                  Key centreFactor, Key faceFactor) {
+  for (int i = first; i <= last; ++i) {
+    int sum = k[i] * centreFactor;
+    if constexpr (withBox) sum += boxYZ[i - SlotIndex(1, 0, 0)] + boxYZ[i] + boxYZ[i + SlotIndex(1, 0, 0)];
+    if constexpr (withFaces) sum += FaceSum(k, i) * faceFactor;
+    out[i] = static_cast<Key>(sum);
+  }
+}
+
+// With edges and corners alike, the count is edge * box + (centre - edge) * cell + (face - edge) *
+// faces, where the box is the whole 3 x 3 x 3 block: the sums of three along each axis in turn.
+void SumBoxFacesCentre(const StepSetting& s) {
+  const NeighbourhoodEntry& e = s.entry;
+  const Key centreFactor = static_cast<Key>(e.centre - e.edge);
+  const Key faceFactor = static_cast<Key>(e.face - e.edge);
+  const int first = SlotIndex(1, 1, 1);
+  const int last = SlotIndex(s.extentX, s.extentY, s.extentZ);
+  if (e.edge) {
+    SumThree(keys, alongZ1, SlotIndex(0, 0, 1), SlotIndex(s.extentX + 1, s.extentY + 1, s.extentZ), 1);
+    SumThree(alongZ1, alongZ2, SlotIndex(0, 1, 1), SlotIndex(s.extentX + 1, s.extentY, s.extentZ), SlotIndex(0, 1, 0));
+    if (faceFactor != 0) {
+      CombineKinds<true, true>(alongZ2, keys, alongZ0, first, last, centreFactor, faceFactor);
+    } else {
+      CombineKinds<true, false>(alongZ2, keys, alongZ0, first, last, centreFactor, faceFactor);
+    }
+  } else if (faceFactor != 0) {
+    CombineKinds<false, true>(alongZ2, keys, alongZ0, first, last, centreFactor, faceFactor);
+  } else {
+    CombineKinds<false, false>(alongZ2, keys, alongZ0, first, last, centreFactor, faceFactor);
+  }
 }
 
 // Leaves the count key of every cell of the universe in alongZ0.
 void GatherCounts(const StepSetting& s) {
   FillKeys(s);
-  const NeighbourhoodEntry& e = s.entry;
-  if (e.face && e.edge && e.corner) {
-    SumBox(s);
+  if (s.entry.edge == s.entry.corner) {
+    SumBoxFacesCentre(s);
   } else {
     SumByKind(s);
   }
