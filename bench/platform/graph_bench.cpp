@@ -27,22 +27,29 @@ struct Face {
   std::uint8_t fill, frame;
 };
 
-// The three visible faces of every cell of a full 28 x 28 x 28 universe, in an oblique view
-// that gives faces of about the size the 3D view draws them, relative to the view area.
+// The three visible faces of every cell of a full 28 x 28 x 28 universe in a perspective view
+// turned by -30 degrees and tilted by 20 degrees, relative to the 3D view area: faces of the
+// size and slant the 3D view draws, no edge exactly upright or level.
 std::vector<Face> UniverseFaces() {
   constexpr int kSide = 28;
-  constexpr double kStep = 9.0, kInset = 1.0;
-  auto project = [](double x, double y, double z) {
-    const double sx = 200 + kStep * (x * 0.87 - y * 0.5);
-    const double sy = 420 - kStep * (z * 1.0 + x * 0.25 + y * 0.43);
-    return PointType{static_cast<std::int16_t>(std::lround(sx)), static_cast<std::int16_t>(std::lround(sy))};
+  constexpr double kPi = 3.14159265358979323846;
+  const double turn = -30 * kPi / 180, tilt = 20 * kPi / 180;
+  const double ct = std::cos(turn), st = std::sin(turn), cl = std::cos(tilt), sl = std::sin(tilt);
+  auto project = [&](double x, double y, double z) {
+    // Centred on the universe, turned about the vertical axis, tilted towards the eye.
+    const double cx = x - kSide / 2.0, cy = y - kSide / 2.0, cz = z - kSide / 2.0;
+    const double rx = cx * ct - cy * st, ry = cx * st + cy * ct;
+    const double depth = ry * cl + cz * sl + 90.0, up = cz * cl - ry * sl;
+    const double scale = 900.0 / depth;
+    return PointType{static_cast<std::int16_t>(std::lround(270 + rx * scale)),
+                     static_cast<std::int16_t>(std::lround(200 - up * scale))};
   };
   std::vector<Face> faces;
   faces.reserve(kSide * kSide * kSide * 3);
+  constexpr double s = 0.1;  // the gap between neighbouring cubes, in cells
   for (int z = 1; z <= kSide; ++z)
     for (int y = 1; y <= kSide; ++y)
       for (int x = 1; x <= kSide; ++x) {
-        const double s = kInset / kStep;
         const double x0 = x - 1 + s, x1 = x - s, y0 = y - 1 + s, y1 = y - s, z0 = z - 1 + s, z1 = z - s;
         const PointType C = project(x0, y0, z1), A = project(x1, y0, z1), D = project(x1, y1, z1),
                         B = project(x0, y1, z1), E = project(x1, y1, z0), F = project(x1, y0, z0),

@@ -71,8 +71,8 @@ inline void BlendWord(std::uint8_t* p, std::uint64_t value, std::uint64_t mask) 
 // filling: up to 16 bytes are merged into two words that are read and written back whole.
 // That may touch up to 15 bytes past the span, which are written back unchanged; the frame
 // has room for them behind its last row.
-inline void FillBytes(std::uint8_t* p, int n, std::uint8_t colour) {
-  const std::uint64_t v = 0x0101010101010101ULL * colour;
+// v: the colour in every byte.
+inline void FillRun(std::uint8_t* p, int n, std::uint64_t v) {
   if (n > 16) {
     std::uint8_t* last = p + n - 8;
     for (; p < last; p += 8) std::memcpy(p, &v, 8);
@@ -83,6 +83,10 @@ inline void FillBytes(std::uint8_t* p, int n, std::uint8_t colour) {
   BlendWord(p, v, kLeadingBytes[static_cast<std::size_t>(first)]);
   BlendWord(p + 8, v, kLeadingBytes[static_cast<std::size_t>(n - first)]);
 }
+
+inline constexpr std::uint64_t EveryByte(std::uint8_t colour) { return 0x0101010101010101ULL * colour; }
+
+inline void FillBytes(std::uint8_t* p, int n, std::uint8_t colour) { FillRun(p, n, EveryByte(colour)); }
 
 // Fills absolute row y from x1 to x2 (already clipped, x1 <= x2) with the current fill
 // colour and pattern.
@@ -96,5 +100,7 @@ inline void FillSpan(int y, int x1, int x2) {
 
 // A line in absolute coordinates with the current colour, style and thickness, clipped to clip.
 void DrawLineAbs(int x1, int y1, int x2, int y2, const ClipRect& clip);
+// The same for a solid line of width 1 that lies wholly inside the clip rectangle.
+void DrawThinLineInside(int x1, int y1, int x2, int y2);
 
 }  // namespace platform::graph_detail

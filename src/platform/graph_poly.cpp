@@ -76,6 +76,15 @@ inline void SetUpEdge(Edge& e, int xt, int yt, int xb, int yb, int y0) {
 // the floor, and that order among crossings is all the spans depend on.
 inline long long CrossingKey(const Edge& e) { return 2LL * e.q + (e.r > 0 ? 1 : 0); }
 
+// To the crossing with the next row.
+inline void Step(Edge& e) {
+  e.q += e.stepQ;
+  e.r += e.stepR;
+  const bool carry = e.r >= e.dy;
+  e.q += carry;
+  e.r -= carry ? e.dy : 0;
+}
+
 inline void Advance(Edge& e) {
   e.q += e.stepQ;
   e.r += e.stepR;
@@ -101,65 +110,67 @@ struct Outline {
   int rowLo, rowHi;
 };
 
-// One side of a monotone polygon: the edges met when walking from the top vertex in one
-// direction, each descending or horizontal.
-struct Chain {
-  int at;   // the vertex the current edge starts from
-  int dir;  // +1 or -1 around the polygon
-  Edge e;
-};
-
-// Moves the chain on to the edge that crosses row y and sets it up there.
-inline void EnterRow(Chain& ch, const Outline& p, int y) {
-  for (int steps = 0; steps < p.n; ++steps) {
-    const int next = ch.at + ch.dir < 0 ? p.n - 1 : (ch.at + ch.dir >= p.n ? 0 : ch.at + ch.dir);
-    if (p.y[next] > y) {
-      SetUpEdge(ch.e, p.x[ch.at], p.y[ch.at], p.x[next], p.y[next], y);
-      ch.at = next;
-      return;
-    }
-    ch.at = next;
-  }
-}
-
-// True when the outline goes down and then up only once around: every row between its top and
-// bottom is then crossed exactly twice.
-bool IsMonotone(const Outline& p) {
-  int changes = 0, first = 0, last = 0;
+// Fills the polygon when its outline goes down and then up only once around; false for any
+// other outline. Every row between top and bottom is then crossed exactly once by an edge
+// that runs down (in the outline's order) and once by one that runs up, so each edge writes
+// its crossings into one of two tables and each row is one span between its two entries.
+bool FillMonotone(const Outline& p, const ClipRect& c) {
+  int changes = 0, first = 0, last = 0, yTop = p.y[0], yBottom = p.y[0];
   for (int i = 0; i < p.n; ++i) {
+    yTop = std::min(yTop, p.y[i]);
+    yBottom = std::max(yBottom, p.y[i]);
     const int d = p.y[i + 1 < p.n ? i + 1 : 0] - p.y[i];
     if (d == 0) continue;
     const int s = d > 0 ? 1 : -1;
     if (first == 0)
       first = s;
-    else if (s != last)
-      ++changes;
+    else
+      changes += s != last;
     last = s;
   }
-  if (first != 0 && first != last) ++changes;
-  return changes == 2;
-}
+  changes += first != last;
+  if (changes != 2) return false;
 
-void FillMonotone(const Outline& p, const ClipRect& c) {
-  int top = 0, yBottom = p.y[0];
-  for (int i = 1; i < p.n; ++i) {
-    if (p.y[i] < p.y[top]) top = i;
-    yBottom = std::max(yBottom, p.y[i]);
-  }
-  const int rowStart = std::max(p.y[top], p.rowLo);
+  const int rowStart = std::max(yTop, p.rowLo);
   const int rowEnd = std::min(yBottom - 1, p.rowHi);
-  if (rowStart > rowEnd) return;
-  Chain a{top, 1, {}}, b{top, -1, {}};
-  EnterRow(a, p, rowStart);
-  EnterRow(b, p, rowStart);
-  for (int y = rowStart; y <= rowEnd; ++y) {
-    if (y >= a.e.yEnd) EnterRow(a, p, y);
-    if (y >= b.e.yEnd) EnterRow(b, p, y);
-    const long long ka = CrossingKey(a.e), kb = CrossingKey(b.e);
-    FillBetween(y, std::min(ka, kb), std::max(ka, kb), c);
-    Advance(a.e);
-    Advance(b.e);
+  if (rowStart > rowEnd) return true;
+  int down[kScreenHeight], up[kScreenHeight];  // crossing keys, from rowStart on
+  for (int i = 0; i < p.n; ++i) {
+    const int j = i + 1 < p.n ? i + 1 : 0;
+    if (p.y[i] == p.y[j]) continue;
+    const bool descends = p.y[j] > p.y[i];
+    const int xt = descends ? p.x[i] : p.x[j], yt = descends ? p.y[i] : p.y[j];
+    const int xb = descends ? p.x[j] : p.x[i], yb = descends ? p.y[j] : p.y[i];
+    const int r0 = std::max(yt, rowStart), r1 = std::min(yb - 1, rowEnd);
+    if (r0 > r1) continue;
+    Edge e;
+    SetUpEdge(e, xt, yt, xb, yb, r0);
+    int* keys = (descends ? down : up) - rowStart;
+    for (int y = r0; y <= r1; ++y) {
+      keys[y] = 2 * e.q + (e.r > 0);
+      Step(e);
+    }
   }
+
+  const int rows = rowEnd - rowStart + 1;
+  std::uint8_t* row = frame + rowStart * kScreenWidth;
+  if (state.fillPattern != SolidFill) {
+    for (int k = 0; k < rows; ++k) {
+      const int lo = std::min(down[k], up[k]), hi = std::max(down[k], up[k]);
+      FillBetween(rowStart + k, lo, hi, c);
+    }
+    return true;
+  }
+  // The hot loop of a picture of cubes.
+  const std::uint64_t v = EveryByte(state.fillColour);
+  const int cx1 = c.x1, cx2 = c.x2;
+  for (int k = 0; k < rows; ++k, row += kScreenWidth) {
+    const int lo = std::min(down[k], up[k]), hi = std::max(down[k], up[k]);
+    const int x1 = std::max((lo >> 1) + (lo & 1), cx1);
+    const int x2 = std::min(hi >> 1, cx2);
+    if (x1 <= x2) FillRun(row + x1, x2 - x1 + 1, v);
+  }
+  return true;
 }
 
 // Any polygon: every row's crossings sorted, spans between pairs.
@@ -194,13 +205,11 @@ void FillEvenOdd(const Outline& p, const ClipRect& c, Edge* edges, long long* ke
   }
 }
 
-// x, y: room for n absolute points; edges, keys: room for n entries.
-void FillInterior(std::uint16_t numPoints, const PointType* points, int vx, int vy, const ClipRect& c,
-                  int* x, int* y, Edge* edges, long long* keys) {
-  int n = numPoints;
-  // A repeated first point closes nothing more than the outline already does.
-  if (points[n - 1].x == points[0].x && points[n - 1].y == points[0].y) --n;
-  if (n < 3) return;
+// x, y: room for the numPoints absolute points; edges, keys: room for numPoints entries.
+void DrawPolygon(std::uint16_t numPoints, const PointType* points, const ClipRect& c, int* x, int* y,
+                 Edge* edges, long long* keys) {
+  const int vx = state.viewPort.x1, vy = state.viewPort.y1;
+  const int n = numPoints;
   int yMin = points[0].y + vy, yMax = yMin, xMin = points[0].x + vx, xMax = xMin;
   for (int i = 0; i < n; ++i) {
     x[i] = points[i].x + vx;
@@ -210,12 +219,23 @@ void FillInterior(std::uint16_t numPoints, const PointType* points, int vx, int 
     xMin = std::min(xMin, x[i]);
     xMax = std::max(xMax, x[i]);
   }
-  const Outline p{x, y, n, std::max(yMin, c.y1), std::min(yMax, c.y2)};
-  if (p.rowLo > p.rowHi || xMax < c.x1 || xMin > c.x2) return;
-  if (IsMonotone(p))
-    FillMonotone(p, c);
-  else
-    FillEvenOdd(p, c, edges, keys);
+  if (xMax < c.x1 || xMin > c.x2 || yMax < c.y1 || yMin > c.y2) return;
+
+  // A repeated first point closes nothing more than the outline already does.
+  const bool closed = n > 1 && x[n - 1] == x[0] && y[n - 1] == y[0];
+  const Outline p{x, y, closed ? n - 1 : n, std::max(yMin, c.y1), std::min(yMax, c.y2)};
+  if (p.n >= 3 && !FillMonotone(p, c)) FillEvenOdd(p, c, edges, keys);
+
+  const int edgeCount = closed ? n - 1 : n;
+  const bool plain = state.lineThickness == NormWidth && state.linePattern == 0xFFFF && xMin >= c.x1 &&
+                     xMax <= c.x2 && yMin >= c.y1 && yMax <= c.y2;
+  for (int i = 0; i < edgeCount; ++i) {
+    const int j = i + 1 < n ? i + 1 : 0;
+    if (plain)
+      DrawThinLineInside(x[i], y[i], x[j], y[j]);
+    else
+      DrawLineAbs(x[i], y[i], x[j], y[j], c);
+  }
 }
 
 }  // namespace
@@ -226,36 +246,25 @@ void FillPoly(std::uint16_t numPoints, const PointType* points) {
   using namespace graph_detail;
   MarkScreenChanged();
   if (numPoints == 0 || points == nullptr) return;
-  const int vx = state.viewPort.x1, vy = state.viewPort.y1;
   const ClipRect c = CurrentClip();
-
-  if (numPoints >= 3) {
-    if (numPoints <= kLocalPoints) {
-      int x[kLocalPoints], y[kLocalPoints];
-      Edge edges[kLocalPoints];
-      long long keys[kLocalPoints];
-      FillInterior(numPoints, points, vx, vy, c, x, y, edges, keys);
-    } else {
-      // Large polygons are rare; their tables are kept between calls so they are made once.
-      static std::vector<int> xs, ys;
-      static std::vector<Edge> edges;
-      static std::vector<long long> keys;
-      if (edges.size() < numPoints) {
-        xs.resize(numPoints);
-        ys.resize(numPoints);
-        edges.resize(numPoints);
-        keys.resize(numPoints);
-      }
-      FillInterior(numPoints, points, vx, vy, c, xs.data(), ys.data(), edges.data(), keys.data());
-    }
+  if (numPoints <= kLocalPoints) {
+    int x[kLocalPoints], y[kLocalPoints];
+    Edge edges[kLocalPoints];
+    long long keys[kLocalPoints];
+    DrawPolygon(numPoints, points, c, x, y, edges, keys);
+    return;
   }
-
-  for (int i = 0; i < numPoints; ++i) {
-    const PointType& a = points[i];
-    const PointType& b = points[i + 1 < numPoints ? i + 1 : 0];
-    if (numPoints > 1 && i + 1 == numPoints && a.x == b.x && a.y == b.y) break;
-    DrawLineAbs(vx + a.x, vy + a.y, vx + b.x, vy + b.y, c);
+  // Large polygons are rare; their tables are kept between calls so they are made once.
+  static std::vector<int> xs, ys;
+  static std::vector<Edge> edges;
+  static std::vector<long long> keys;
+  if (edges.size() < numPoints) {
+    xs.resize(numPoints);
+    ys.resize(numPoints);
+    edges.resize(numPoints);
+    keys.resize(numPoints);
   }
+  DrawPolygon(numPoints, points, c, xs.data(), ys.data(), edges.data(), keys.data());
 }
 
 }  // namespace platform

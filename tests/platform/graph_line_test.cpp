@@ -74,6 +74,29 @@ TEST_F(LineTest, ThinLineHasOnePixelPerStepNearTheTrueLine) {
   }
 }
 
+// Every slope of a short line, both ways along the major axis: the pixel of step i is at minor
+// offset floor((2 i m + M) / 2M), the Bresenham rule with ties taken away from the start.
+TEST_F(LineTest, ShortLinesFollowTheBresenhamRuleAtEverySlope) {
+  SetColor(9);
+  for (int M = 1; M <= 260; ++M)
+    for (int m = 0; m <= M; ++m) {
+      for (int steep = 0; steep < 2; ++steep) {
+        const int x0 = 10, y0 = 10;
+        const int x1 = steep ? x0 + m : x0 + M, y1 = steep ? y0 + M : y0 + m;
+        SetFillStyle(SolidFill, 0);
+        Bar(static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0), static_cast<std::int16_t>(x1),
+            static_cast<std::int16_t>(y1));
+        Line(static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0), static_cast<std::int16_t>(x1),
+             static_cast<std::int16_t>(y1));
+        for (int i = 0; i <= M; ++i) {
+          const int minor = (2 * i * m + M) / (2 * M);
+          const int x = steep ? x0 + minor : x0 + i, y = steep ? y0 + i : y0 + minor;
+          ASSERT_EQ(GetPixelAbs(x, y), 9) << "M " << M << " m " << m << (steep ? " steep" : "") << " step " << i;
+        }
+      }
+    }
+}
+
 // A wide line is the thin line repeated beside itself across the major axis: width 2 once
 // towards larger coordinates, width 3 once to each side.
 TEST_F(LineTest, WideLinesAreTheThinLineWidenedAcrossTheMajorAxis) {
