@@ -136,8 +136,8 @@ void SumByKind(const StepSetting& s) {
 }
 
 // The sum of the six face neighbours' keys.
-inline int FaceSum(const Key* k, int i) {
-  return k[i - 1] + k[i + 1] + k[i - SlotIndex(0, 1, 0)] + k[i + SlotIndex(0, 1, 0)] + k[i - SlotIndex(1, 0, 0)] +
+inline unsigned FaceSum(const Key* k, int i) {
+  return unsigned{k[i - 1]} + k[i + 1] + k[i - SlotIndex(0, 1, 0)] + k[i + SlotIndex(0, 1, 0)] + k[i - SlotIndex(1, 0, 0)] +
          k[i + SlotIndex(1, 0, 0)];
 }
 
@@ -147,9 +147,10 @@ template <bool withBox, bool withFaces>
 void CombineKinds(const Key* __restrict boxYZ, const Key* __restrict k, Key* __restrict out, int first, int last,
                   Key centreFactor, Key faceFactor) {
   for (int i = first; i <= last; ++i) {
-    int sum = k[i] * centreFactor;
-    if constexpr (withBox) sum += boxYZ[i - SlotIndex(1, 0, 0)] + boxYZ[i] + boxYZ[i + SlotIndex(1, 0, 0)];
-    if constexpr (withFaces) sum += FaceSum(k, i) * faceFactor;
+    // Unsigned, so that a factor of -1 (65535) wraps instead of overflowing.
+    unsigned sum = unsigned{k[i]} * centreFactor;
+    if constexpr (withBox) sum += unsigned{boxYZ[i - SlotIndex(1, 0, 0)]} + boxYZ[i] + boxYZ[i + SlotIndex(1, 0, 0)];
+    if constexpr (withFaces) sum += FaceSum(k, i) * unsigned{faceFactor};
     out[i] = static_cast<Key>(sum);
   }
 }
