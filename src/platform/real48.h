@@ -106,6 +106,11 @@ class Real48 {
   std::int16_t exponent_ = 0;      // biased, 0 for zero
   std::uint64_t significand_ = 0;  // hidden bit at bit 39, 0 for zero
 
+  // mask all ones: x, else y; written with masks so that it stays free of branches.
+  static constexpr std::uint64_t Select(std::uint64_t mask, std::uint64_t x, std::uint64_t y) {
+    return (x & mask) | (y & ~mask);
+  }
+
   static constexpr std::strong_ordering CompareMagnitude(const Real48& a, const Real48& b) {
     if (a.exponent_ != b.exponent_) return a.exponent_ <=> b.exponent_;
     return a.significand_ <=> b.significand_;
@@ -148,13 +153,17 @@ class Real48 {
     const bool bNegative = b.negative_ != (subtract && b.exponent_ != 0);
     const std::uint64_t keyA = (static_cast<std::uint64_t>(a.exponent_) << 40) | a.significand_;
     const std::uint64_t keyB = (static_cast<std::uint64_t>(b.exponent_) << 40) | b.significand_;
-    const bool swap = keyA < keyB;
-    const int bigExponent = swap ? b.exponent_ : a.exponent_;
-    const int smallExponent = swap ? a.exponent_ : b.exponent_;
-    const std::uint64_t bigSignificand = swap ? b.significand_ : a.significand_;
-    const std::uint64_t smallSignificand = swap ? a.significand_ : b.significand_;
-    const bool bigNegative = swap ? bNegative : a.negative_;
-    const bool smallNegative = swap ? a.negative_ : bNegative;
+    const std::uint64_t swap = keyA < keyB ? ~std::uint64_t{0} : 0;
+    const std::uint64_t bigKey = Select(swap, keyB, keyA);
+    const std::uint64_t smallKey = Select(swap, keyA, keyB);
+    const int bigExponent = static_cast<int>(bigKey >> 40);
+    const int smallExponent = static_cast<int>(smallKey >> 40);
+    const std::uint64_t bigSignificand = bigKey & (kSignificandLimit - 1);
+    const std::uint64_t smallSignificand = smallKey & (kSignificandLimit - 1);
+    const std::uint64_t signs = Select(swap, (std::uint64_t{bNegative} << 1) | a.negative_,
+                                       (std::uint64_t{a.negative_} << 1) | bNegative);
+    const bool bigNegative = (signs >> 1) != 0;
+    const bool smallNegative = (signs & 1) != 0;
     if (smallExponent == 0) return Pack(bigNegative, bigExponent, bigSignificand);  // adding zero
     // 23 spare bits below the significand keep the guard and round bits exact; what is shifted
     // out beyond them only matters as a sticky bit.
@@ -165,7 +174,9 @@ class Real48 {
     d = d > 63 ? 63 : d;
     const std::uint64_t lost = y & ((std::uint64_t{1} << d) - 1);
     y = (y >> d) | (lost != 0 ? 1 : 0);
-    const std::uint64_t sum = bigNegative == smallNegative ? x + y : x - y;
+    // Opposite signs subtract: y is negated by mask, and two's complement does the rest.
+    const std::uint64_t negate = bigNegative != smallNegative ? ~std::uint64_t{0} : 0;
+    const std::uint64_t sum = x + ((y ^ negate) - negate);
     if (sum == 0) return Real48();
     const int top = 63 - std::countl_zero(sum);
     // x had its top bit at 39 + kSpare; the result keeps 40 bits from its own top bit.
