@@ -71,7 +71,8 @@ void Generations(benchmark::State& state) {
     benchmark::DoNotOptimize(universe.current.data());
     benchmark::ClobberMemory();
   }
-  state.counters["generations/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["generations/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The first generation after the rule table changed, when the fast step rebuilds its decisions.

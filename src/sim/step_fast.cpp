@@ -137,8 +137,8 @@ void SumByKind(const StepSetting& s) {
 
 // The sum of the six face neighbours' keys.
 inline unsigned FaceSum(const Key* k, int i) {
-  return unsigned{k[i - 1]} + k[i + 1] + k[i - SlotIndex(0, 1, 0)] + k[i + SlotIndex(0, 1, 0)] + k[i - SlotIndex(1, 0, 0)] +
-         k[i + SlotIndex(1, 0, 0)];
+  constexpr int dy = SlotIndex(0, 1, 0), dx = SlotIndex(1, 0, 0);
+  return unsigned{k[i - 1]} + k[i + 1] + k[i - dy] + k[i + dy] + k[i - dx] + k[i + dx];
 }
 
 // out = box along x of the y-stage field (when withBox) + centreFactor * own key + faceFactor *
@@ -206,7 +206,9 @@ const DecisionTable& DecisionsFor(const StepSetting& s) {
         counts.totalValue = static_cast<std::uint8_t>(counts.dead * CellValue(Dead) + blue * CellValue(Blue) +
                                                       red * CellValue(Red) + green * CellValue(Green));
         const int key = blue + kRadix * red + kRadix * kRadix * green;
-        for (CellState own = Dead; own <= Green; ++own) table.decision[DecisionIndex(static_cast<Key>(key), own)] = ChooseResult(own, counts);
+        for (CellState own = Dead; own <= Green; ++own) {
+          table.decision[DecisionIndex(static_cast<Key>(key), own)] = ChooseResult(own, counts);
+        }
       }
     }
   }
@@ -245,7 +247,8 @@ void ComputeGeneration(CellHook hook) {
       for (int y = 1; y <= s.extentY; ++y) {
         for (int x = 1; x <= s.extentX; ++x) {
           const int slot = SlotIndex(x, y, z);
-          universe.next[slot] = Decided(universe.next[slot], table.decision[DecisionIndex(alongZ0[slot], universe.current[slot])]);
+          const std::uint8_t decision = table.decision[DecisionIndex(alongZ0[slot], universe.current[slot])];
+          universe.next[slot] = Decided(universe.next[slot], decision);
           hook();
         }
       }

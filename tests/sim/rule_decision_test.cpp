@@ -134,7 +134,9 @@ std::ostream& operator<<(std::ostream& out, const ChooseCase& c) { return out <<
 
 constexpr std::uint8_t kAlways = OperatorNotEqual;   // with A = 255 no count matches
 
-void Always(int group, int rule, std::uint8_t result) { simtest::SetRule(group, rule, QuantityLiving, kAlways, 255, 0, result); }
+void Always(int group, int rule, std::uint8_t result) {
+  simtest::SetRule(group, rule, QuantityLiving, kAlways, 255, 0, result);
+}
 
 class ChooseResultTest : public testing::TestWithParam<ChooseCase> {
  protected:
@@ -157,7 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
         ChooseCase{"deadCellsUseGroup5", Dead, [] { Always(5, 1, Green); Always(2, 1, Blue); }, Green},
         ChooseCase{"greenCellsUseGroup4", Green, [] { Always(4, 2, Red); Always(1, 1, Dead); }, Red},
         ChooseCase{"nonFiringOwnRuleFallsThrough", Blue,
-                   [] { simtest::SetRule(2, 1, QuantityLiving, OperatorEqual, 0, 0, Red); Always(1, 2, Green); }, Green},
+                   [] {
+                     simtest::SetRule(2, 1, QuantityLiving, OperatorEqual, 0, 0, Red);
+                     Always(1, 2, Green);
+                   },
+                   Green},
         ChooseCase{"outOfRangeResultFallsThrough", Blue, [] { Always(2, 1, 7); Always(2, 2, Red); }, Red},
         ChooseCase{"inactiveRuleSkipped", Blue,
                    [] { Always(2, 1, Green); RuleAt(2, 1).active = 0; Always(2, 3, Red); }, Red}),

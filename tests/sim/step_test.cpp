@@ -273,7 +273,8 @@ std::string GenerationName(const testing::TestParamInfo<std::tuple<StepPath, Gen
          std::get<1>(info.param).name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OneGeneration, testing::Combine(simtest::kAllPaths, testing::ValuesIn(kGenerationCases)),
+INSTANTIATE_TEST_SUITE_P(Cases, OneGeneration,
+                         testing::Combine(simtest::kAllPaths, testing::ValuesIn(kGenerationCases)),
                          GenerationName);
 
 // ---------------------------------------------------------------------------------------------
