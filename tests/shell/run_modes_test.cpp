@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 
@@ -67,6 +68,19 @@ class RunModesTest : public testing::Test {
   }
   bool goAbSeen = false;
   std::set<std::string> notices;
+
+  // The view port at every poll of a run that is not a notice's or the "GO AB" box's own: the
+  // cell polls, which must see the area the picture is drawn in.
+  void WatchDrawingPorts() {
+    shell_test::SetWatcher([this] {
+      const bool notice = ReadText(296, 208, 6, 6) == "WARTEN" || ReadText(292, 208, 7, 6) == "ABBRUCH";
+      if (platform::MousePointerShown() || notice || GoAbBoxShown()) return;
+      platform::ViewPortType port;
+      platform::GetViewSettings(port);
+      drawingPorts.insert({port.x1, port.y1, port.x2, port.y2});
+    });
+  }
+  std::set<std::array<int, 4>> drawingPorts;
 };
 
 TEST_F(RunModesTest, StartComputesOneGenerationAndWaitsInGoAb) {
@@ -303,6 +317,29 @@ TEST_F(RunModesTest, AbortFromDrawingIsClearedByTheNextStart) {
                         QuitWhenBack()});
   RunToQuit();
   EXPECT_EQ(sim::generationCounter, 1);
+}
+
+// After a notice during the drawing the picture goes on in its own area: the view area, or the
+// whole screen with "Vollbild".
+TEST_F(RunModesTest, DrawingGoesOnInItsAreaAfterANotice) {
+  for (const bool fullScreen : {false, true}) {
+    SCOPED_TRACE(fullScreen);
+    shell_test::StartProgram();
+    for (int x = 7; x <= 9; ++x) sim::universe.current[sim::SlotIndex(x, 8, 8)] = sim::Blue;
+    sim::universe.next = sim::universe.current;
+    drawingPorts.clear();
+    WatchDrawingPorts();
+    if (fullScreen) Click(kFullScreenX, kFullScreenY);
+    Click(kStartX, kStartY);
+    shell_test::SetSteps({{[] { return platform::headless::QueuedMousePolls() == 0 && !MainLoopWaiting(); },
+                           [] { Click(600, 460); }},
+                          {[] { return sim::generationCounter >= 2; }, [] { RightClick(600, 460); }},
+                          QuitWhenBack()});
+    RunToQuit();
+    const std::array<int, 4> expected = fullScreen ? std::array<int, 4>{0, 0, 639, 479}
+                                                   : std::array<int, 4>{101, 31, 639, 479};
+    EXPECT_EQ(drawingPorts, (std::set<std::array<int, 4>>{expected}));
+  }
 }
 
 }  // namespace
