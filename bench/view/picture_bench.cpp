@@ -50,6 +50,19 @@ void BM_FullUniversePicture(benchmark::State& state) {
 }
 BENCHMARK(BM_FullUniversePicture)->Unit(benchmark::kMillisecond);
 
+// The same picture without the per-cell poll, to show what the poll costs.
+void BM_FullUniversePictureWithoutPoll(benchmark::State& state) {
+  OpenScreenWithFullUniverse();
+  for (auto _ : state) {
+    view::SelectViewArea();
+    platform::ClearViewPort();
+    view::ComputeViewTransform();
+    view::DrawAllCells(0);
+    view::SelectWholeScreen();
+  }
+}
+BENCHMARK(BM_FullUniversePictureWithoutPoll)->Unit(benchmark::kMillisecond);
+
 // The same picture's share of the filling: the faces of every cube, projected once beforehand,
 // filled in the same order and colours.
 void BM_FullUniverseFacesOnly(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <limits>
 
 namespace platform {
 
@@ -47,6 +48,18 @@ class RealHw {
  private:
   long double value_ = 0;
 
+  // In the unit's own rounding mode (nearest, ties to even), |v| < 2^31.
+  static std::int64_t RoundToEven(long double v) {
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+    if constexpr (std::numeric_limits<long double>::digits == 64) {
+      std::int64_t n;
+      __asm__("fistpll %0" : "=m"(n) : "t"(v) : "st");
+      return n;
+    }
+#endif
+    return std::lrint(v);
+  }
+
   // A cast to an integer makes the x87 switch its rounding mode for every truncation, which
   // stalls it; the projection rounds twice per point. So the unit rounds in its own mode (to
   // nearest, ties to even) and the result is moved by one where that differs from the rule.
@@ -54,7 +67,7 @@ class RealHw {
     if (std::isnan(v)) return 0;
     if (v <= -2147483648.0L) return INT32_MIN;
     if (v >= 2147483647.0L) return INT32_MAX;
-    long n = std::lrint(v);
+    std::int64_t n = RoundToEven(v);
     long double rest = v - static_cast<long double>(n);
     if (roundHalfAway) {
       if (rest == 0.5L && v > 0) ++n;
