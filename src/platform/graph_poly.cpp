@@ -12,6 +12,7 @@
 // row with no sorting and no tables; anything else takes the general path that sorts each
 // row's crossings.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -102,6 +103,24 @@ inline void FillBetween(int y, long long leftKey, long long rightKey, const Clip
   if (x1 <= x2) FillSpan(y, x1, x2);
 }
 
+// Edges shorter than this many rows are walked in fixed point.
+constexpr int kShortEdge = 256;
+
+// ceil(2^32 / dy) and floor(2^32 / dy). A step of dx * ceil (dx >= 0) or -|dx| * floor (dx < 0)
+// is never below dx * 2^32 / dy and above it by less than |dx|; over fewer than dy rows that
+// stays below dy |dx| < 2^32 / dy for dy < 256 and |dx| < 65536, so the walked value is less
+// than 1 / dy above the exact crossing, whose fraction is a whole number of 1 / dy.
+constexpr std::array<std::uint64_t, kShortEdge> kReciprocalUp = [] {
+  std::array<std::uint64_t, kShortEdge> r{};
+  for (std::uint64_t d = 1; d < kShortEdge; ++d) r[d] = ((std::uint64_t{1} << 32) + d - 1) / d;
+  return r;
+}();
+constexpr std::array<std::uint64_t, kShortEdge> kReciprocalDown = [] {
+  std::array<std::uint64_t, kShortEdge> r{};
+  for (std::uint64_t d = 1; d < kShortEdge; ++d) r[d] = (std::uint64_t{1} << 32) / d;
+  return r;
+}();
+
 // The polygon in absolute coordinates, with its rows inside the clip rectangle.
 struct Outline {
   const int* x;
@@ -134,7 +153,10 @@ bool FillMonotone(const Outline& p, const ClipRect& c) {
   const int rowStart = std::max(yTop, p.rowLo);
   const int rowEnd = std::min(yBottom - 1, p.rowHi);
   if (rowStart > rowEnd) return true;
-  int down[kScreenHeight], up[kScreenHeight];  // crossing keys, from rowStart on
+  // Per row from rowStart on: the ceiling and floor of the crossing of the edge running down
+  // and of the edge running up. Whichever is left, the span runs from the smaller ceiling to
+  // the larger floor.
+  int downCeil[kScreenHeight], downFloor[kScreenHeight], upCeil[kScreenHeight], upFloor[kScreenHeight];
   for (int i = 0; i < p.n; ++i) {
     const int j = i + 1 < p.n ? i + 1 : 0;
     if (p.y[i] == p.y[j]) continue;
@@ -143,32 +165,45 @@ bool FillMonotone(const Outline& p, const ClipRect& c) {
     const int xb = descends ? p.x[j] : p.x[i], yb = descends ? p.y[j] : p.y[i];
     const int r0 = std::max(yt, rowStart), r1 = std::min(yb - 1, rowEnd);
     if (r0 > r1) continue;
-    Edge e;
-    SetUpEdge(e, xt, yt, xb, yb, r0);
-    int* keys = (descends ? down : up) - rowStart;
-    for (int y = r0; y <= r1; ++y) {
-      keys[y] = 2 * e.q + (e.r > 0);
-      Step(e);
+    int* ceilings = (descends ? downCeil : upCeil) - rowStart;
+    int* floors = (descends ? downFloor : upFloor) - rowStart;
+    const int dx = xb - xt, dy = yb - yt;
+    if (dy < kShortEdge && dx < 65536 && -dx < 65536) {
+      // x = xt + k dx / dy in 32.32 fixed point, never below the exact value and above it by
+      // less than 1 / dy (see kReciprocalUp): the floor is exact, and adding 1 - 1/dy (rounded
+      // so that an exact integer stays below the next one) gives the exact ceiling.
+      const std::int64_t step = dx >= 0 ? static_cast<std::int64_t>(dx) * kReciprocalUp[static_cast<std::size_t>(dy)]
+                                        : -static_cast<std::int64_t>(-dx) * kReciprocalDown[static_cast<std::size_t>(dy)];
+      const std::int64_t toCeiling = (std::int64_t{1} << 32) - static_cast<std::int64_t>(kReciprocalUp[static_cast<std::size_t>(dy)]);
+      std::int64_t x = (static_cast<std::int64_t>(xt) << 32) + (r0 - yt) * step;
+      for (int y = r0; y <= r1; ++y, x += step) {
+        floors[y] = static_cast<int>(x >> 32);
+        ceilings[y] = static_cast<int>((x + toCeiling) >> 32);
+      }
+    } else {
+      Edge e;
+      SetUpEdge(e, xt, yt, xb, yb, r0);
+      for (int y = r0; y <= r1; ++y) {
+        floors[y] = e.q;
+        ceilings[y] = e.q + (e.r > 0);
+        Step(e);
+      }
     }
   }
 
   const int rows = rowEnd - rowStart + 1;
-  std::uint8_t* row = frame + rowStart * kScreenWidth;
-  if (state.fillPattern != SolidFill) {
-    for (int k = 0; k < rows; ++k) {
-      const int lo = std::min(down[k], up[k]), hi = std::max(down[k], up[k]);
-      FillBetween(rowStart + k, lo, hi, c);
-    }
-    return true;
-  }
-  // The hot loop of a picture of cubes.
+  const bool solid = state.fillPattern == SolidFill;
   const std::uint64_t v = EveryByte(state.fillColour);
   const int cx1 = c.x1, cx2 = c.x2;
+  std::uint8_t* row = frame + rowStart * kScreenWidth;
   for (int k = 0; k < rows; ++k, row += kScreenWidth) {
-    const int lo = std::min(down[k], up[k]), hi = std::max(down[k], up[k]);
-    const int x1 = std::max((lo >> 1) + (lo & 1), cx1);
-    const int x2 = std::min(hi >> 1, cx2);
-    if (x1 <= x2) FillRun(row + x1, x2 - x1 + 1, v);
+    const int x1 = std::max(std::min(downCeil[k], upCeil[k]), cx1);
+    const int x2 = std::min(std::max(downFloor[k], upFloor[k]), cx2);
+    if (x1 > x2) continue;
+    if (solid)
+      FillRun(row + x1, x2 - x1 + 1, v);
+    else
+      FillPatternSpan(rowStart + k, x1, x2);
   }
   return true;
 }

@@ -149,6 +149,49 @@ TEST_F(FillPolyTest, InsideOfConvexPolygonsIsFilled) {
   }
 }
 
+// Without an outline the fill shows alone: exactly the pixels whose points lie in the closed
+// polygon, on the rows from its top down to, not including, its bottom.
+TEST_F(FillPolyTest, FillAloneCoversExactlyThePointsOfTheConvexPolygon) {
+  std::vector<Polygon> all = FixedPolygons();
+  for (const Polygon& p : RandomFaces(400)) all.push_back(p);
+  all.push_back({"long edges", {{5, 2}, {630, 300}, {600, 470}, {20, 400}}});
+  SetLineStyle(UserBitLn, 0x0000, NormWidth);
+  for (const Polygon& poly : all) {
+    std::vector<PointType> p = poly.points;
+    if (p.front().x == p.back().x && p.front().y == p.back().y) p.pop_back();
+    long long area = 0;
+    int yMin = kScreenHeight, yMax = -1;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      const PointType &a = p[i], &b = p[(i + 1) % p.size()];
+      area += static_cast<long long>(a.x) * b.y - static_cast<long long>(b.x) * a.y;
+      yMin = std::min<int>(yMin, a.y);
+      yMax = std::max<int>(yMax, a.y);
+    }
+    if (area == 0) continue;
+    int xMin = kScreenWidth, xMax = -1;
+    for (const PointType& q : p) {
+      xMin = std::min<int>(xMin, q.x);
+      xMax = std::max<int>(xMax, q.x);
+    }
+    DrawPolygon(poly);
+    Frame f = Snapshot();
+    // Around the polygon pixel by pixel; beyond that nothing may be filled at all.
+    long filledAround = 0;
+    for (int y = std::max(0, yMin - 2); y <= std::min(kScreenHeight - 1, yMax + 2); ++y)
+      for (int x = std::max(0, xMin - 2); x <= std::min(kScreenWidth - 1, xMax + 2); ++x) {
+        filledAround += At(f, x, y) == kFill;
+        bool inside = y >= yMin && y < yMax;
+        for (std::size_t i = 0; i < p.size() && inside; ++i) {
+          const PointType &a = p[i], &b = p[(i + 1) % p.size()];
+          const long long cross = static_cast<long long>(b.x - a.x) * (y - a.y) - static_cast<long long>(b.y - a.y) * (x - a.x);
+          inside = area > 0 ? cross >= 0 : cross <= 0;
+        }
+        ASSERT_EQ(At(f, x, y), inside ? kFill : 0) << poly.name << " at (" << x << ", " << y << ")";
+      }
+    ASSERT_EQ(std::count(f.begin(), f.end(), kFill), filledAround) << poly.name;
+  }
+}
+
 TEST_F(FillPolyTest, ConcavePolygonLeavesItsNotchEmpty) {
   const Polygon u{"U", {{200, 200}, {260, 200}, {260, 260}, {240, 260}, {240, 220}, {220, 220}, {220, 260}, {200, 260}}};
   CheckFillInsideOutline({"U bounding rows", u.points});
