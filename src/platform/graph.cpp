@@ -14,7 +14,7 @@ namespace platform {
 namespace graph_detail {
 
 GraphState state;
-std::uint8_t frame[kScreenWidth * kScreenHeight + kFramePadding];
+std::uint8_t frame[kScreenWidth * kScreenHeight];
 std::uint64_t changeCount = 0;
 
 namespace {

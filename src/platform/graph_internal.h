@@ -2,8 +2,6 @@
 // src/platform/graph*.cpp includes this.
 #pragma once
 
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -30,9 +28,8 @@ struct GraphState {
 };
 
 extern GraphState state;
-// The screen, row-major, and behind it room for the word-wide writes of FillBytes.
-inline constexpr int kFramePadding = 16;
-extern std::uint8_t frame[kScreenWidth * kScreenHeight + kFramePadding];
+// The screen, row-major.
+extern std::uint8_t frame[kScreenWidth * kScreenHeight];
 extern std::uint64_t changeCount;
 
 // The screen, narrowed to the view port when its clip flag is on.
@@ -48,40 +45,25 @@ void ResetDrawingState();
 // The 8 x 8 fill pattern rows (bit 7 leftmost) of a fill style, anchored at absolute (0, 0).
 const std::uint8_t* FillPatternRows(std::uint16_t pattern);
 
-// Masks of the first k bytes of a 64-bit word in memory order, k = 0..8.
-inline constexpr std::array<std::uint64_t, 9> kLeadingBytes = [] {
-  std::array<std::uint64_t, 9> masks{};
-  for (int k = 0; k <= 8; ++k) {
-    std::array<std::uint8_t, 8> bytes{};
-    for (int i = 0; i < k; ++i) bytes[static_cast<std::size_t>(i)] = 0xFF;
-    masks[static_cast<std::size_t>(k)] = std::bit_cast<std::uint64_t>(bytes);
-  }
-  return masks;
-}();
-
-inline void BlendWord(std::uint8_t* p, std::uint64_t value, std::uint64_t mask) {
-  std::uint64_t w;
-  std::memcpy(&w, p, 8);
-  w = (w & ~mask) | (value & mask);
-  std::memcpy(p, &w, 8);
-}
-
-// n >= 1 bytes of one colour. The spans of cube faces are a few pixels long and change length
-// from row to row, where a call of memset or a branch on the length costs more than the
-// filling: up to 16 bytes are merged into two words that are read and written back whole.
-// That may touch up to 15 bytes past the span, which are written back unchanged; the frame
-// has room for them behind its last row.
-// v: the colour in every byte.
+// n >= 1 bytes of one colour, v holding it in every byte. The spans of cube faces are a few
+// pixels long, where a call of memset costs more than the filling: a short run is written as
+// two overlapping words.
 inline void FillRun(std::uint8_t* p, int n, std::uint64_t v) {
   if (n > 16) {
     std::uint8_t* last = p + n - 8;
     for (; p < last; p += 8) std::memcpy(p, &v, 8);
     std::memcpy(last, &v, 8);
-    return;
+  } else if (n >= 8) {
+    std::memcpy(p, &v, 8);
+    std::memcpy(p + n - 8, &v, 8);
+  } else if (n >= 4) {
+    std::memcpy(p, &v, 4);
+    std::memcpy(p + n - 4, &v, 4);
+  } else {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[n - 1] = static_cast<std::uint8_t>(v);
+    p[n / 2] = static_cast<std::uint8_t>(v);
   }
-  const int first = n < 8 ? n : 8;
-  BlendWord(p, v, kLeadingBytes[static_cast<std::size_t>(first)]);
-  BlendWord(p + 8, v, kLeadingBytes[static_cast<std::size_t>(n - first)]);
 }
 
 inline constexpr std::uint64_t EveryByte(std::uint8_t colour) { return 0x0101010101010101ULL * colour; }
