@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/present.h"
+#include "platform/sdl/window_state.h"
 #include "x_server.h"
 
 namespace {
@@ -221,6 +222,26 @@ TEST_F(Window, AResizedWindowCentresTheLargestWholeScale) {
   EXPECT_EQ(x, 100);
   EXPECT_EQ(y, 50);
   PollFor(100);
+}
+
+TEST_F(Window, AltEnterSwitchesToFullScreenAndBack) {
+  Xdo({"mousemove", "--window", std::to_string(window), "600", "400"});
+  PollFor(100);
+  // Xvfb has no window manager to make the window fill the screen; what can be seen is that
+  // the switch is asked for, both ways, and that it is no Enter for the program.
+  ASSERT_FALSE(platform::sdl::FullScreenRequested());
+  Xdo({"key", "alt+Return"});
+  PollFor(300);
+  EXPECT_TRUE(platform::sdl::FullScreenRequested());
+  Xdo({"key", "alt+Return"});
+  PollFor(300);
+  EXPECT_FALSE(platform::sdl::FullScreenRequested());
+  Xdo({"key", "Return"});
+  PollFor(300);
+  ASSERT_TRUE(platform::KeyPressed());
+  EXPECT_EQ(platform::ReadKey(), 13);
+  EXPECT_FALSE(platform::KeyPressed());
+  EXPECT_FALSE(platform::sdl::FullScreenRequested());
 }
 
 TEST_F(Window, KeysArriveAsDosCodes) {

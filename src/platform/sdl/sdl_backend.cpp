@@ -17,6 +17,7 @@
 #include "platform/sdl/keys.h"
 #include "platform/sdl/layout.h"
 #include "platform/sdl/tone.h"
+#include "platform/sdl/window_state.h"
 
 namespace platform::sdl {
 namespace {
@@ -257,6 +258,9 @@ void CloseWindow() {
 }
 
 }  // namespace
+
+bool FullScreenRequested() { return w.fullScreen; }
+
 }  // namespace platform::sdl
 
 namespace platform::backend {
