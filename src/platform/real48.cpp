@@ -187,8 +187,8 @@ Real48 Real48::FromBytes(const std::array<std::uint8_t, 6>& bytes) {
 std::array<std::uint8_t, 6> Real48::ToBytes() const {
   std::array<std::uint8_t, 6> bytes{};
   if (isZero()) return bytes;
-  bytes[0] = static_cast<std::uint8_t>(exponent_);
-  std::uint64_t packed = (significand_ & (kHiddenBit - 1)) | (negative_ ? kHiddenBit : 0);
+  bytes[0] = static_cast<std::uint8_t>(biasedExponent());
+  std::uint64_t packed = (significand() & (kHiddenBit - 1)) | (negative() ? kHiddenBit : 0);
   for (int n = 1; n <= 5; ++n) {
     bytes[n] = static_cast<std::uint8_t>(packed);
     packed >>= 8;

@@ -3,9 +3,9 @@
 // bits. Every operation rounds to nearest (ties to even) and is done in integer arithmetic only:
 // vexa3d runs its real arithmetic without a floating-point unit.
 //
-// The value is kept unpacked (sign, biased exponent, 40-bit significand with the hidden bit) so
-// the hot operations of the projection stay a few integer instructions; ToBytes/FromBytes give
-// the packed 6-byte layout.
+// In memory a value is one 64-bit word: the 40-bit significand with its hidden bit in bits 0..39,
+// the biased exponent in bits 40..47 and the sign in bit 48, so that the projection's tables stay
+// small and the magnitude compares as one integer. ToBytes/FromBytes give the 6-byte layout.
 //
 // Range: about 2.9e-39 .. 1.7e38. A result too small for it becomes zero; a result too large for
 // it, and a division by zero, saturate at the largest magnitude of the right sign.
@@ -30,12 +30,11 @@ class Real48 {
   // Every 32-bit integer fits the significand, so the conversion is exact.
   constexpr Real48(std::int32_t value) {  // NOLINT(google-explicit-constructor): reads as Pascal does
     if (value == 0) return;
-    negative_ = value < 0;
-    std::uint64_t magnitude = negative_ ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(value))
-                                        : static_cast<std::uint64_t>(value);
+    const bool negative = value < 0;
+    std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(value))
+                                       : static_cast<std::uint64_t>(value);
     int top = 63 - std::countl_zero(magnitude);
-    significand_ = magnitude << (kFractionBits - top);
-    exponent_ = static_cast<std::int16_t>(kBias + top);
+    bits_ = Word(negative, kBias + top, magnitude << (kFractionBits - top));
   }
 
   // The packed layout: byte 0 the biased exponent, bytes 1..5 the fraction from its lowest byte
@@ -44,18 +43,16 @@ class Real48 {
   std::array<std::uint8_t, 6> ToBytes() const;
 
   // Fields, for tests and for the packed form. significand() includes the hidden bit (0 for zero).
-  constexpr bool negative() const { return negative_; }
-  constexpr int biasedExponent() const { return exponent_; }
-  constexpr std::uint64_t significand() const { return significand_; }
-  constexpr bool isZero() const { return exponent_ == 0; }
+  constexpr bool negative() const { return (bits_ >> kSignShift) != 0; }
+  constexpr int biasedExponent() const { return static_cast<int>((bits_ >> kExponentShift) & 0xFF); }
+  constexpr std::uint64_t significand() const { return bits_ & kSignificandMask; }
+  constexpr bool isZero() const { return bits_ == 0; }
   // Builds a value from sign, biased exponent 1..255 and a significand with the hidden bit set;
   // anything else gives zero.
   static constexpr Real48 FromFields(bool negative, int biasedExponent, std::uint64_t significand) {
     Real48 r;
     if (biasedExponent < 1 || biasedExponent > 255 || significand < kHiddenBit || significand >= kSignificandLimit) return r;
-    r.negative_ = negative;
-    r.exponent_ = static_cast<std::int16_t>(biasedExponent);
-    r.significand_ = significand;
+    r.bits_ = Word(negative, biasedExponent, significand);
     return r;
   }
   static constexpr Real48 Largest(bool negative) { return FromFields(negative, 255, kSignificandLimit - 1); }
@@ -65,7 +62,7 @@ class Real48 {
 
   constexpr Real48 operator-() const {
     Real48 r = *this;
-    if (!r.isZero()) r.negative_ = !r.negative_;
+    if (!r.isZero()) r.bits_ ^= std::uint64_t{1} << kSignShift;
     return r;
   }
   friend constexpr Real48 operator+(const Real48& a, const Real48& b) { return Add(a, b, false); }
@@ -77,13 +74,11 @@ class Real48 {
   constexpr Real48& operator*=(const Real48& b) { return *this = *this * b; }
   constexpr Real48& operator/=(const Real48& b) { return *this = *this / b; }
 
-  friend constexpr bool operator==(const Real48& a, const Real48& b) {
-    return a.negative_ == b.negative_ && a.exponent_ == b.exponent_ && a.significand_ == b.significand_;
-  }
+  friend constexpr bool operator==(const Real48& a, const Real48& b) { return a.bits_ == b.bits_; }
   friend constexpr std::strong_ordering operator<=>(const Real48& a, const Real48& b) {
-    if (a.negative_ != b.negative_) return a.negative_ ? std::strong_ordering::less : std::strong_ordering::greater;
-    std::strong_ordering magnitude = CompareMagnitude(a, b);
-    return a.negative_ ? 0 <=> magnitude : magnitude;
+    if (a.negative() != b.negative()) return a.negative() ? std::strong_ordering::less : std::strong_ordering::greater;
+    std::strong_ordering magnitude = a.Magnitude() <=> b.Magnitude();
+    return a.negative() ? 0 <=> magnitude : magnitude;
   }
 
   // Toward zero; results beyond the 32-bit range saturate.
@@ -92,7 +87,7 @@ class Real48 {
   friend constexpr std::int32_t Round(const Real48& r) { return r.ToInteger(true); }
   friend constexpr Real48 Abs(const Real48& r) {
     Real48 a = r;
-    a.negative_ = false;
+    a.bits_ = a.Magnitude();
     return a;
   }
   // Of an angle in radians, correct to the last bit but for rare cases within a hair of a tie.
@@ -102,18 +97,23 @@ class Real48 {
  private:
   __extension__ using Wide = unsigned __int128;
 
-  bool negative_ = false;
-  std::int16_t exponent_ = 0;      // biased, 0 for zero
-  std::uint64_t significand_ = 0;  // hidden bit at bit 39, 0 for zero
+  static constexpr int kExponentShift = 40;
+  static constexpr int kSignShift = 48;
+  static constexpr std::uint64_t kSignificandMask = kSignificandLimit - 1;
+  static constexpr std::uint64_t kMagnitudeMask = (std::uint64_t{1} << kSignShift) - 1;
+
+  std::uint64_t bits_ = 0;  // 0 is zero, the only zero
+
+  static constexpr std::uint64_t Word(bool negative, int biasedExponent, std::uint64_t significand) {
+    return significand | (static_cast<std::uint64_t>(biasedExponent) << kExponentShift) |
+           (static_cast<std::uint64_t>(negative) << kSignShift);
+  }
+  // Exponent and significand: ordered as the magnitudes are.
+  constexpr std::uint64_t Magnitude() const { return bits_ & kMagnitudeMask; }
 
   // mask all ones: x, else y; written with masks so that it stays free of branches.
   static constexpr std::uint64_t Select(std::uint64_t mask, std::uint64_t x, std::uint64_t y) {
     return (x & mask) | (y & ~mask);
-  }
-
-  static constexpr std::strong_ordering CompareMagnitude(const Real48& a, const Real48& b) {
-    if (a.exponent_ != b.exponent_) return a.exponent_ <=> b.exponent_;
-    return a.significand_ <=> b.significand_;
   }
 
   // Rounds `bits` (any width) shifted right by `shift` to nearest, ties to even; `sticky` says
@@ -140,9 +140,7 @@ class Real48 {
     if (exponent < 1) return Real48();
     if (exponent > 255) return Largest(negative);
     Real48 r;
-    r.negative_ = negative;
-    r.exponent_ = static_cast<std::int16_t>(exponent);
-    r.significand_ = significand;
+    r.bits_ = Word(negative, exponent, significand);
     return r;
   }
 
@@ -150,9 +148,10 @@ class Real48 {
   // projection adds values of every sign and size, and mispredicted branches would cost more
   // than the arithmetic.
   static constexpr Real48 Add(const Real48& a, const Real48& b, bool subtract) {
-    const bool bNegative = b.negative_ != (subtract && b.exponent_ != 0);
-    const std::uint64_t keyA = (static_cast<std::uint64_t>(a.exponent_) << 40) | a.significand_;
-    const std::uint64_t keyB = (static_cast<std::uint64_t>(b.exponent_) << 40) | b.significand_;
+    const bool aNegative = a.negative();
+    const bool bNegative = b.negative() != (subtract && !b.isZero());
+    const std::uint64_t keyA = a.Magnitude();
+    const std::uint64_t keyB = b.Magnitude();
     const std::uint64_t swap = keyA < keyB ? ~std::uint64_t{0} : 0;
     const std::uint64_t bigKey = Select(swap, keyB, keyA);
     const std::uint64_t smallKey = Select(swap, keyA, keyB);
@@ -160,8 +159,8 @@ class Real48 {
     const int smallExponent = static_cast<int>(smallKey >> 40);
     const std::uint64_t bigSignificand = bigKey & (kSignificandLimit - 1);
     const std::uint64_t smallSignificand = smallKey & (kSignificandLimit - 1);
-    const std::uint64_t signs = Select(swap, (std::uint64_t{bNegative} << 1) | a.negative_,
-                                       (std::uint64_t{a.negative_} << 1) | bNegative);
+    const std::uint64_t signs = Select(swap, (std::uint64_t{bNegative} << 1) | aNegative,
+                                       (std::uint64_t{aNegative} << 1) | bNegative);
     const bool bigNegative = (signs >> 1) != 0;
     const bool smallNegative = (signs & 1) != 0;
     if (smallExponent == 0) return Pack(bigNegative, bigExponent, bigSignificand);  // adding zero
@@ -186,54 +185,56 @@ class Real48 {
 
   static constexpr Real48 Multiply(const Real48& a, const Real48& b) {
     if (a.isZero() || b.isZero()) return Real48();
-    bool negative = a.negative_ != b.negative_;
-    Wide p = static_cast<Wide>(a.significand_) * b.significand_;  // 2^78 <= p < 2^80
-    bool carry = (p >> 79) != 0;
-    int shift = carry ? 40 : 39;
-    int exponent = a.exponent_ + b.exponent_ - kBias + (carry ? 1 : 0);
-    // Keep 48 bits (40 + 8 guard bits) in 64 and fold the rest into the sticky bit.
-    int drop = shift - 8;
-    bool sticky = (p & ((Wide{1} << drop) - 1)) != 0;
+    bool negative = a.negative() != b.negative();
+    Wide p = static_cast<Wide>(a.significand()) * b.significand();  // 2^78 <= p < 2^80
+    // Whether the product reached 2^79 is as likely as not: arithmetic on it, not a branch.
+    const int carry = static_cast<int>(p >> 79);
+    int exponent = a.biasedExponent() + b.biasedExponent() - kBias + carry;
+    // Keep 48 bits (40 + 8 guard bits) in 64 and fold the rest (31 or 32 bits) into the sticky bit.
+    const int drop = 31 + carry;
+    bool sticky = (static_cast<std::uint64_t>(p) & ((std::uint64_t{1} << drop) - 1)) != 0;
     auto bits = static_cast<std::uint64_t>(p >> drop);
     return RoundAndPack(negative, exponent, bits, 8, sticky);
   }
 
   static constexpr Real48 Divide(const Real48& a, const Real48& b) {
-    bool negative = a.negative_ != b.negative_;
+    bool negative = a.negative() != b.negative();
     if (b.isZero()) return Largest(negative);
     if (a.isZero()) return Real48();
     // (a << 63) / b: the quotient lies between 2^62 and 2^64, so one 128-by-64 division does.
+    const std::uint64_t dividendSignificand = a.significand(), divisor = b.significand();
     std::uint64_t q = 0, remainder = 0;
 #if defined(__x86_64__)
     if (!std::is_constant_evaluated()) {
-      __asm__("divq %4" : "=a"(q), "=d"(remainder) : "a"(a.significand_ << 63), "d"(a.significand_ >> 1), "rm"(b.significand_));
+      __asm__("divq %4" : "=a"(q), "=d"(remainder) : "a"(dividendSignificand << 63), "d"(dividendSignificand >> 1), "rm"(divisor));
     } else
 #endif
     {
-      Wide dividend = static_cast<Wide>(a.significand_) << 63;
-      q = static_cast<std::uint64_t>(dividend / b.significand_);
-      remainder = static_cast<std::uint64_t>(dividend % b.significand_);
+      Wide dividend = static_cast<Wide>(dividendSignificand) << 63;
+      q = static_cast<std::uint64_t>(dividend / divisor);
+      remainder = static_cast<std::uint64_t>(dividend % divisor);
     }
     bool sticky = remainder != 0;
     bool carry = (q >> 63) != 0;
-    int exponent = a.exponent_ - b.exponent_ + kBias - 1 + (carry ? 1 : 0);
+    int exponent = a.biasedExponent() - b.biasedExponent() + kBias - 1 + (carry ? 1 : 0);
     return RoundAndPack(negative, exponent, q, carry ? 24 : 23, sticky);
   }
 
   constexpr std::int32_t ToInteger(bool roundHalfAway) const {
     if (isZero()) return 0;
     // value = significand * 2^(exponent - kBias - 39)
-    int shift = kBias + kFractionBits - exponent_;
+    const int shift = kBias + kFractionBits - biasedExponent();
+    const std::uint64_t significand = this->significand();
     std::uint64_t magnitude;
     if (shift <= 0) {
-      return negative_ ? INT32_MIN : INT32_MAX;  // at least 2^39
+      return negative() ? INT32_MIN : INT32_MAX;  // at least 2^39
     } else if (shift > 40) {
       magnitude = 0;  // below one half
     } else {
-      magnitude = significand_ >> shift;
-      if (roundHalfAway && ((significand_ >> (shift - 1)) & 1)) ++magnitude;
+      magnitude = significand >> shift;
+      if (roundHalfAway && ((significand >> (shift - 1)) & 1)) ++magnitude;
     }
-    if (negative_) return magnitude > std::uint64_t{1} << 31 ? INT32_MIN : static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
+    if (negative()) return magnitude > std::uint64_t{1} << 31 ? INT32_MIN : static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
     return magnitude > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(magnitude);
   }
 };

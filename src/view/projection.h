@@ -136,8 +136,8 @@ class ProductTables {
       ProjectPointDirect(m, cellStep, distance, zoom, centreX, centreY, i, j, k, di, dj, dk, sx, sy);
       return;
     }
-    const std::uint64_t key = (static_cast<std::uint64_t>(xi) << 16) | yi;
-    PairSums& pair = pairs_[static_cast<std::uint32_t>(key * 0x9E3779B1u) >> (32 - kPairSlotBits)];
+    const std::uint32_t key = (xi << 16) | yi;
+    PairSums& pair = pairs_[(key * 0x9E3779B1u) >> (32 - kPairSlotBits)];
     if (pair.key != key) {
       const XProducts& xp = xs_[xi];
       const YProducts& yp = ys_[yi];
@@ -150,8 +150,10 @@ class ProductTables {
   }
 
  private:
-  static constexpr int kOffsetReach = 128;  // every signed 8-bit offset
-  static constexpr std::uint64_t kNoPair = ~std::uint64_t{0};
+  // The offsets the scene uses (cell spacing up to 6, the frame's 4); larger ones are rare
+  // enough to be projected directly.
+  static constexpr int kOffsetReach = 8;
+  static constexpr std::uint32_t kNoPair = ~std::uint32_t{0};
   struct XProducts {
     R m11, m21, m31;
   };
@@ -163,7 +165,7 @@ class ProductTables {
   };
   // X*m11 + Y*m12, X*m21 + Y*m22 and X*m31 + Y*m32: the first sums of rx, ry and rz.
   struct PairSums {
-    std::uint64_t key;
+    std::uint32_t key;
     R depth, across, down;
   };
   int lo_ = 0;
