@@ -117,6 +117,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"LeftOnTheLastPixelOfAScreenPixel", 21, 9, 1, 10, 4, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Window, ClicksTheProgramDoesNotReadForAWhileAreNotKeptForLater) {
+  Xdo({"mousemove", "--window", std::to_string(window), "401", "301", "click", "1"});
+  // Only the keyboard for a while, as a run that watches for Esc.
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+  while (std::chrono::steady_clock::now() < end) platform::KeyPressed();
+  std::int16_t x = -1, y = -1, b = 0;
+  bool pressed = false;
+  for (int i = 0; i < 200; ++i) {
+    platform::MouseGetState(x, y, b);
+    pressed = pressed || b != 0;
+  }
+  EXPECT_FALSE(pressed);
+  EXPECT_EQ(x, 200);
+  EXPECT_EQ(y, 150);
+}
+
 TEST_F(Window, TheDriverClampsTheWindowPositionToItsRange) {
   platform::MouseSetHorizontalRange(100, 200);
   platform::MouseSetVerticalRange(50, 60);

@@ -30,6 +30,7 @@ constexpr Uint32 kIdleSleepMs = 10;     // longest sleep in one poll; an event e
 constexpr Uint32 kLongIdleSleepMs = 30;
 constexpr Uint64 kBusyGapMs = 2;        // this long between polls: the program computes, it does not wait
 constexpr unsigned kDrawingPollsPerClock = 16;
+constexpr Uint64 kStaleButtonsMs = 250;  // a button change nobody read for this long is history
 
 // A button change waiting to be seen. The program reads the state, not the events, so a press
 // and its release arriving in one pump must both be read before the next change is shown.
@@ -59,6 +60,7 @@ struct Window {
   std::deque<ButtonState> buttonQueue;
   bool frontShown = false;
   std::uint32_t frontShownAtRead = 0;
+  Uint64 frontShownAt = 0;
 
   Uint64 lastPump = 0, lastPresentCheck = 0, lastActivity = 0, lastPollEnd = 0;
   Uint64 presentGap = kFrameMs;
@@ -146,6 +148,7 @@ void ShowQueuedButtons() {
       MouseButtonsChanged(s.buttons);
       w.frontShown = true;
       w.frontShownAtRead = MouseFunctionCalls(3);
+      w.frontShownAt = w.lastPump;
       return;
     }
     if (MouseFunctionCalls(3) - w.frontShownAtRead < 2) return;
@@ -158,6 +161,17 @@ void ShowQueuedButtons() {
     w.buttonQueue.pop_front();
     w.frontShown = false;
   }
+}
+
+// While the program does not read the mouse at all (a run that only watches the keyboard), the
+// clicks of that time are not kept for later: the driver shows the buttons as they are now.
+void DropStaleButtons(Uint64 now) {
+  if (w.buttonQueue.size() < 2 || !w.frontShown || MouseFunctionCalls(3) != w.frontShownAtRead ||
+      now - w.frontShownAt < kStaleButtonsMs)
+    return;
+  ButtonState latest = w.buttonQueue.back();
+  w.buttonQueue.assign(1, latest);
+  w.frontShown = false;
 }
 
 std::int16_t ButtonBit(Uint8 sdlButton) {
@@ -329,13 +343,16 @@ void Poll() {
     w.lastPump = now;
     PumpEvents();
   }
+  DropStaleButtons(now);
   ShowQueuedButtons();
   if (now - w.lastPresentCheck >= w.presentGap || w.mustPresent) {
     w.lastPresentCheck = now;
     PresentIfChanged();
   }
   Uint64 idle = now - w.lastActivity;
-  if (idle >= kIdleAfterMs && w.buttonQueue.empty()) {
+  // A change still to be shown keeps the program awake; the last one, shown, stays in the driver.
+  bool buttonsShown = w.buttonQueue.empty() || (w.buttonQueue.size() == 1 && w.frontShown);
+  if (idle >= kIdleAfterMs && buttonsShown) {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(idle >= kLongIdleMs ? kLongIdleSleepMs : kIdleSleepMs))) {
       Handle(e);
