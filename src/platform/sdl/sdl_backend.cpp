@@ -29,7 +29,7 @@ constexpr Uint64 kLongIdleMs = 1000;
 constexpr Uint32 kIdleSleepMs = 10;     // longest sleep in one poll; an event ends it at once
 constexpr Uint32 kLongIdleSleepMs = 30;
 constexpr Uint64 kBusyGapMs = 2;        // this long between polls: the program computes, it does not wait
-constexpr unsigned kDrawingPollsPerClock = 16;
+constexpr unsigned kDrawingPollsPerClock = 64;
 constexpr Uint64 kStaleButtonsMs = 250;  // a button change nobody read for this long is history
 
 // A button change waiting to be seen. The program reads the state, not the events, so a press
@@ -329,7 +329,7 @@ void Poll() {
     w.changesSeen = changes;
     // While the program draws between polls, even reading the clock at each would show.
     if (++w.drawingPolls < kDrawingPollsPerClock) {
-      ShowQueuedButtons();
+      if (!w.buttonQueue.empty()) ShowQueuedButtons();
       return;
     }
   }
@@ -359,8 +359,9 @@ void Poll() {
       PumpEvents();
       ShowQueuedButtons();
     }
+    now = SDL_GetTicks64();
   }
-  w.lastPollEnd = SDL_GetTicks64();
+  w.lastPollEnd = now;
 }
 
 bool MousePresent() {
