@@ -131,6 +131,8 @@ std::uint16_t TextWidth(const ShortText& text);   // 8 per character
 std::uint16_t TextHeight(const ShortText& text);  // 8
 
 // Image blocks: ImageSize bytes hold a rectangle exactly; PutImage puts it back at (x, y).
+// A rectangle 65536 pixels wide or high has no block: ImageSize gives 0, GetImage writes
+// nothing, both with GraphResult grError.
 std::uint32_t ImageSize(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 void GetImage(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, void* bitmap);
 void PutImage(std::int16_t x, std::int16_t y, const void* bitmap, std::uint16_t mode);

@@ -21,12 +21,21 @@ void WriteWord(std::uint8_t* p, std::uint32_t v) {
 
 std::uint32_t ReadWord(const std::uint8_t* p) { return p[0] | (static_cast<std::uint32_t>(p[1]) << 8); }
 
+// A block's header holds width and height as 16-bit words, so a rectangle spanning the whole
+// range of coordinates (65536 pixels) has no block.
+constexpr int kMaxSide = 0xFFFF;
+
+bool BlockPossible(int w, int h) { return w <= kMaxSide && h <= kMaxSide; }
+
 }  // namespace
 
 std::uint32_t ImageSize(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-  const std::uint32_t w = static_cast<std::uint32_t>(std::abs(x2 - x1)) + 1;
-  const std::uint32_t h = static_cast<std::uint32_t>(std::abs(y2 - y1)) + 1;
-  return kHeaderBytes + w * h;
+  const int w = std::abs(x2 - x1) + 1, h = std::abs(y2 - y1) + 1;
+  if (!BlockPossible(w, h)) {
+    graph_detail::state.result = grError;
+    return 0;
+  }
+  return kHeaderBytes + static_cast<std::uint32_t>(w) * static_cast<std::uint32_t>(h);
 }
 
 void GetImage(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, void* bitmap) {
@@ -35,6 +44,10 @@ void GetImage(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
   const int ax1 = state.viewPort.x1 + std::min(x1, x2), ax2 = state.viewPort.x1 + std::max(x1, x2);
   const int ay1 = state.viewPort.y1 + std::min(y1, y2), ay2 = state.viewPort.y1 + std::max(y1, y2);
   const int w = ax2 - ax1 + 1, h = ay2 - ay1 + 1;
+  if (!BlockPossible(w, h)) {
+    state.result = grError;  // ImageSize gave 0 for it: nothing may be written
+    return;
+  }
   WriteWord(out, static_cast<std::uint32_t>(w));
   WriteWord(out + 2, static_cast<std::uint32_t>(h));
   std::uint8_t* p = out + kHeaderBytes;

@@ -151,6 +151,22 @@ TEST_F(ImageTest, PutImageIsClippedToTheScreenAndTheViewPort) {
   }
 }
 
+// The widest rectangle the coordinates allow has no block: ImageSize says 0 and GetImage
+// writes nothing, so a block allocated by that size is never overrun.
+TEST_F(ImageTest, RectangleTooWideForABlockIsRefused) {
+  EXPECT_EQ(ImageSize(-32768, 0, 32767, 0), 0u);
+  EXPECT_EQ(GraphResult(), grError);
+  EXPECT_EQ(ImageSize(0, 32767, 0, -32768), 0u);
+  EXPECT_EQ(GraphResult(), grError);
+  std::vector<std::uint8_t> block = GuardedBlock(0);
+  GetImage(-32768, 0, 32767, 0, block.data());
+  EXPECT_EQ(GraphResult(), grError);
+  EXPECT_TRUE(GuardIntact(block, 0));
+  // One pixel narrower still has its block.
+  EXPECT_EQ(ImageSize(-32767, 0, 32767, 0), 4u + 65535u);
+  EXPECT_EQ(GraphResult(), grOk);
+}
+
 TEST_F(ImageTest, PixelsOffTheScreenReadAsBlack) {
   SetFillStyle(SolidFill, 6);
   Bar(0, 0, 639, 479);
