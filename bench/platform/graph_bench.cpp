@@ -79,9 +79,9 @@ void BM_UniversePicture(benchmark::State& state) {
   }
   const double calls = static_cast<double>(faces.size());
   state.counters["FillPoly_calls"] = calls;
-  state.counters["ns_per_FillPoly"] =
-      benchmark::Counter(calls * static_cast<double>(state.iterations()) / 1e9,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Seconds per call, shown with an SI prefix (240n = 240 ns).
+  state.counters["per_FillPoly"] = benchmark::Counter(calls * static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // The machine is shared: the fastest of several runs is the one least disturbed.
 BENCHMARK(BM_UniversePicture)
