@@ -1,6 +1,9 @@
 #include "view/view_settings.h"
 
 #include "sim/model.h"
+#if defined(VEXA_REAL_SOFT)
+#include "view/projection_soft.h"
+#endif
 
 namespace view {
 
@@ -11,11 +14,12 @@ std::int16_t CellStep = 0;
 ViewMatrixType ViewMatrix{};
 
 // On the hardware unit a product costs less than fetching it from a table (measured by the view
-// benchmark), so only the software real projects through the tables.
+// benchmark), so it projects directly; the software real goes through its own projector, whose
+// results are the 48-bit computation's.
 #if defined(VEXA_REAL_SOFT)
 namespace {
-// Built with ViewMatrix; a product looked up here is the product ProjectPoint would compute.
-ProductTables<platform::Real> products;
+// Built with ViewMatrix.
+SoftProjector projector;
 }  // namespace
 #endif
 
@@ -27,15 +31,15 @@ void ComputeViewTransform() {
   CellStep = t.cellStep;
   ViewMatrix = t.matrix;
 #if defined(VEXA_REAL_SOFT)
-  products.Build(ViewMatrix, viewSettings.zoom, CellStep, LargestExtent);
+  projector.Build(ViewMatrix, viewSettings.zoom, CellStep, LargestExtent);
 #endif
 }
 
 void ProjectPoint(std::int16_t i, std::int16_t j, std::int16_t k, std::int8_t di, std::int8_t dj, std::int8_t dk,
                   std::int16_t& sx, std::int16_t& sy) {
 #if defined(VEXA_REAL_SOFT)
-  products.Project(ViewMatrix, CellStep, viewSettings.distance, viewSettings.zoom, viewSettings.centreX,
-                   viewSettings.centreY, i, j, k, di, dj, dk, sx, sy);
+  projector.Project(ViewMatrix, CellStep, viewSettings.distance, viewSettings.zoom, viewSettings.centreX,
+                    viewSettings.centreY, i, j, k, di, dj, dk, sx, sy);
 #else
   ProjectPointDirect(ViewMatrix, CellStep, viewSettings.distance, viewSettings.zoom, viewSettings.centreX,
                      viewSettings.centreY, i, j, k, di, dj, dk, sx, sy);
