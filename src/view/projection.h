@@ -2,11 +2,12 @@
 // real type R so that the program instantiates it with platform::Real and a test can instantiate
 // Real48 and RealHw side by side in one binary.
 //
-// The projection is called eight times per cube. On the software real the products of world
-// coordinates with the matrix entries are therefore looked up in tables built once per transform,
-// and the first sum of each eye coordinate is cached per (X, Y). A table entry is the very product
+// The projection is called eight times per cube. For the software real, ProductTables looks the
+// products of world coordinates with the matrix entries up in tables built once per transform
+// and caches the first sum of each eye coordinate per (X, Y); a table entry is the very product
 // (or sum) the projection would compute, from the same operands with the same rounding, and every
 // sum is still taken in its fixed order, so the tables change the speed and never a result.
+// (projection_soft.h decides most points even faster and hands the rest to these tables.)
 #pragma once
 
 #include <algorithm>
