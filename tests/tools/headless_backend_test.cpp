@@ -87,6 +87,41 @@ INSTANTIATE_TEST_SUITE_P(
                        {{0, 479, 3}, {639, 0, 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Reads made while nothing was queued were served by the state that held; none of them may use up
+// a state queued afterwards, whether the queueing comes from outside or from the poll hook.
+TEST_F(HeadlessBackend, StatesQueuedAfterTheQueueRanDryAreAllDelivered) {
+  std::int16_t x, y, b;
+  platform::MouseGetState(x, y, b);
+  platform::MouseGetState(x, y, b);
+  headless::QueueMouse(10, 20, 1, 1);
+  headless::QueueMouse(30, 40, 0, 1);
+  platform::MouseGetState(x, y, b);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(b, 1);
+  platform::MouseGetState(x, y, b);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(b, 0);
+}
+
+namespace {
+int hookPolls = 0;
+}  // namespace
+
+TEST_F(HeadlessBackend, AStateQueuedByTheHookIsReadInFullAfterTheQueueRanDry) {
+  hookPolls = 0;
+  headless::SetPollHook([] {
+    if (++hookPolls == 2) headless::QueueMouse(7, 8, 1, 1);
+  });
+  std::int16_t x, y, b;
+  platform::MouseGetState(x, y, b);  // poll 1: nothing queued
+  platform::MouseGetState(x, y, b);  // poll 2: served before the hook queues
+  EXPECT_EQ(b, 0);
+  platform::MouseGetState(x, y, b);  // poll 3: the queued press, its one poll
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(b, 1);
+  headless::SetPollHook(nullptr);
+}
+
 TEST_F(HeadlessBackend, QueuedMousePollsCountsWhatIsStillToBeRead) {
   headless::QueueMouse(1, 1, 0, 3);
   headless::QueueMouse(2, 2, 0, 2);

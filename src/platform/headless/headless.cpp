@@ -96,6 +96,9 @@ void Reset() {
 
 void QueueMouse(int x, int y, int buttons, int polls) {
   if (polls <= 0) return;
+  // Every read made while the queue was dry (a read in progress included: the hook runs after the
+  // state is delivered) was served by the state that held, so none of them is owed to this one.
+  if (state.mouseQueue.empty()) state.mouseReadsCharged = MouseFunctionCalls(3);
   state.mouseQueue.push_back({x, y, buttons, static_cast<std::uint64_t>(polls)});
 }
 
