@@ -120,7 +120,28 @@ void BM_ProjectPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectPoint)->Unit(benchmark::kMillisecond);
 
-// The same points with every product computed on the spot, for comparison with the tables.
+// The corners of every cube of the full universe, as DrawCell asks for them (seven, H left out).
+void BM_ProjectCellCorners(benchmark::State& state) {
+  OpenScreenWithFullUniverse();
+  view::ComputeViewTransform();
+  const auto s = static_cast<std::int8_t>(view::viewSettings.cellSpacing);
+  std::int64_t corners = 0;
+  for (auto _ : state) {
+    for (std::int16_t z = 1; z <= 28; ++z)
+      for (std::int16_t y = 1; y <= 28; ++y)
+        for (std::int16_t x = 1; x <= 28; ++x) {
+          view::CellCornerPoints p;
+          view::ProjectCellCorners(x, y, z, s, false, p);
+          benchmark::DoNotOptimize(p);
+        }
+    corners += 7 * 28 * 28 * 28;
+  }
+  state.counters["ns_per_corner"] =
+      benchmark::Counter(static_cast<double>(corners), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ProjectCellCorners)->Unit(benchmark::kMillisecond);
+
+// The same points with every product computed on the spot, for comparison with the projector.
 void BM_ProjectPointDirect(benchmark::State& state) {
   OpenScreenWithFullUniverse();
   view::ComputeViewTransform();

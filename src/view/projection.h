@@ -75,6 +75,14 @@ inline void FinishProjection(const R& rx, const R& ry, const R& rz, std::uint16_
   sy = static_cast<std::int16_t>(Round(f * rz) + centreY);
 }
 
+// The screen points of the eight corners of a cell's cube, each moved into the cube by the
+// spacing along every axis: C, A, D, B on the cell's upper grid layer, E, F, G, H on the lower.
+// They are kept in pairs that differ only in X, low X first.
+enum CellCorner : int { CornerC, CornerA, CornerB, CornerD, CornerH, CornerF, CornerG, CornerE };
+struct CellCornerPoints {
+  std::int16_t x[8], y[8];
+};
+
 template <class R>
 struct EyePoint {
   R rx, ry, rz;  // depth toward the eye, right on the screen, down on the screen

@@ -173,13 +173,16 @@ void DrawCell(std::int16_t x, std::int16_t y, std::int16_t z) {
   const auto x0 = static_cast<std::int16_t>(x - 1);
   const auto y0 = static_cast<std::int16_t>(y - 1);
   const auto z0 = static_cast<std::int16_t>(z - 1);
-  const platform::PointType C = Projected({x0, y0, z, s, s, s});
-  const platform::PointType A = Projected({x, y0, z, n, s, s});
-  const platform::PointType D = Projected({x, y, z, n, n, s});
-  const platform::PointType B = Projected({x0, y, z, s, n, s});
-  const platform::PointType E = Projected({x, y, z0, n, n, n});
-  const platform::PointType F = Projected({x, y0, z0, n, s, n});
-  const platform::PointType G = Projected({x0, y, z0, s, n, n});
+  CellCornerPoints corners;
+  ProjectCellCorners(x, y, z, s, false, corners);
+  auto at = [&corners](CellCorner c) { return platform::PointType{corners.x[c], corners.y[c]}; };
+  const platform::PointType C = at(CornerC);
+  const platform::PointType A = at(CornerA);
+  const platform::PointType D = at(CornerD);
+  const platform::PointType B = at(CornerB);
+  const platform::PointType E = at(CornerE);
+  const platform::PointType F = at(CornerF);
+  const platform::PointType G = at(CornerG);
 
   const bool bottom = D.y < C.y;
   if (bottom) sim::topFacesShown = 0;

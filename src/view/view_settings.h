@@ -38,4 +38,11 @@ void ComputeViewTransform();
 void ProjectPoint(std::int16_t i, std::int16_t j, std::int16_t k, std::int8_t di, std::int8_t dj, std::int8_t dk,
                   std::int16_t& sx, std::int16_t& sy);
 
+// The corners of cell (x, y, z), 1-based, moved into its cube by `spacing` along every axis
+// (+spacing on the low grid side of each axis, -spacing on the high side; for Z the cell's upper
+// layer is k = z and takes +spacing); each is the point ProjectPoint gives for its grid point
+// and offsets. Corner H at least when `withH` is set.
+void ProjectCellCorners(std::int16_t x, std::int16_t y, std::int16_t z, std::int8_t spacing, bool withH,
+                        CellCornerPoints& out);
+
 }  // namespace view
