@@ -1,8 +1,10 @@
 // FillPoly: the fill stays inside its outline, the outline is the polygon's edges, the inside
 // is filled, clipping to the view port, degenerate polygons.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/graph.h"
@@ -307,5 +309,125 @@ TEST_F(FillPolyTest, PatternFillShowsFillColourAndBackground) {
   EXPECT_GT(fill, 0);
   EXPECT_GT(background, 0);
 }
+
+}  // namespace
+
+namespace {
+
+using namespace platform;
+using namespace platform_test;
+
+// Whether pixel (x, y) belongs to the fill of the closed polygon p: on the rows from an edge's
+// upper end down to, not including, its lower end, the even-odd rule with a point on a crossing
+// counting as inside. Worked out in integers, apart from any drawing code.
+bool InFill(const std::vector<PointType>& p, int x, int y) {
+  int before = 0, on = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    PointType a = p[i], b = p[(i + 1) % p.size()];
+    if (a.y == b.y) continue;
+    if (a.y > b.y) std::swap(a, b);
+    if (y < a.y || y >= b.y) continue;
+    // The crossing lies at x = a.x + (y - a.y)(b.x - a.x) / (b.y - a.y); compare without dividing.
+    const long long side = static_cast<long long>(x - a.x) * (b.y - a.y) - static_cast<long long>(y - a.y) * (b.x - a.x);
+    before += side > 0;
+    on += side == 0;
+  }
+  return before % 2 == 1 || on > 0;
+}
+
+// The picture FillPoly must give on a clear screen: the fill by InFill, the outline drawn over
+// it by Line, both inside the clip rectangle only.
+Frame ExpectedPicture(const std::vector<PointType>& poly, const ViewPortType& clip) {
+  std::vector<PointType> p = poly;
+  if (p.size() > 1 && p.front().x == p.back().x && p.front().y == p.back().y) p.pop_back();
+  ClearScreen();
+  SetColor(kOutline);
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const PointType& b = poly[(i + 1) % poly.size()];
+    Line(poly[i].x, poly[i].y, b.x, b.y);
+  }
+  Frame f = Snapshot();
+  int x1 = kScreenWidth - 1, y1 = kScreenHeight - 1, x2 = 0, y2 = 0;
+  for (const PointType& q : p) {
+    x1 = std::max(0, std::min<int>(x1, q.x));
+    y1 = std::max(0, std::min<int>(y1, q.y));
+    x2 = std::min(kScreenWidth - 1, std::max<int>(x2, q.x));
+    y2 = std::min(kScreenHeight - 1, std::max<int>(y2, q.y));
+  }
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (f[static_cast<std::size_t>(y * kScreenWidth + x)] != kOutline && InFill(p, x, y))
+        f[static_cast<std::size_t>(y * kScreenWidth + x)] = kFill;
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x)
+      if (x < clip.x1 || x > clip.x2 || y < clip.y1 || y > clip.y2) f[static_cast<std::size_t>(y * kScreenWidth + x)] = 0;
+  return f;
+}
+
+struct SmallCase {
+  const char* name;
+  int cornersMin, cornersMax;  // how many corners the random polygons have
+  bool closedByRepeat;         // the first point repeated at the end, as the cubes give it
+};
+
+// Small random polygons of three or four corners, convex or not, some with crossing edges, all
+// drawn whole on the screen and then each again with a view port that cuts through it: both
+// pictures must be exactly the fill by the even-odd rule with the chain of lines over it.
+class SmallPolygonTest : public ScreenTest, public ::testing::WithParamInterface<SmallCase> {};
+
+TEST_P(SmallPolygonTest, PictureIsTheRuleFillWithTheLinesOverIt) {
+  const SmallCase& c = GetParam();
+  std::mt19937 rng(1993u + static_cast<unsigned>(c.cornersMin * 7 + c.cornersMax + (c.closedByRepeat ? 100 : 0)));
+  std::uniform_int_distribution<int> corners(c.cornersMin, c.cornersMax), offset(-9, 9), spot(30, 420);
+  constexpr ViewPortType kWhole{0, 0, kScreenWidth - 1, kScreenHeight - 1, true};
+  SetFillStyle(SolidFill, kFill);
+  for (int round = 0; round < 300; ++round) {
+    const int cx = spot(rng) + 100, cy = spot(rng);
+    std::vector<PointType> poly;
+    const int n = corners(rng);
+    for (int i = 0; i < n; ++i)
+      poly.push_back({static_cast<std::int16_t>(cx + offset(rng)), static_cast<std::int16_t>(cy + offset(rng))});
+    if (c.closedByRepeat) poly.push_back(poly.front());
+
+    ClearScreen();
+    SetColor(kOutline);
+    FillPoly(static_cast<std::uint16_t>(poly.size()), poly.data());
+    const Frame whole = Snapshot();
+    ASSERT_TRUE(SameFrame(ExpectedPicture(poly, kWhole), whole)) << c.name << ", round " << round;
+
+    // A view port whose edge runs through the polygon's box, on a random side.
+    const int cut = offset(rng) / 2;
+    ViewPortType vp = kWhole;
+    switch (round % 4) {
+      case 0: vp.x1 = cx + cut; break;
+      case 1: vp.x2 = cx + cut; break;
+      case 2: vp.y1 = cy + cut; break;
+      default: vp.y2 = cy + cut; break;
+    }
+    std::vector<PointType> rel = poly;
+    for (PointType& q : rel) {
+      q.x = static_cast<std::int16_t>(q.x - vp.x1);
+      q.y = static_cast<std::int16_t>(q.y - vp.y1);
+    }
+    ClearScreen();
+    SetViewPort(vp.x1, vp.y1, vp.x2, vp.y2, ClipOn);
+    SetColor(kOutline);
+    FillPoly(static_cast<std::uint16_t>(rel.size()), rel.data());
+    const Frame clipped = Snapshot();
+    ASSERT_TRUE(SameFrame(ExpectedPicture(poly, vp), clipped)) << c.name << ", round " << round << " clipped";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, SmallPolygonTest,
+                         ::testing::Values(SmallCase{"four corners closed by a repeat", 4, 4, true},
+                                           SmallCase{"four corners", 4, 4, false},
+                                           SmallCase{"three corners closed by a repeat", 3, 3, true},
+                                           SmallCase{"three or four corners", 3, 4, false}),
+                         [](const ::testing::TestParamInfo<SmallCase>& info) {
+                           std::string s;
+                           for (const char* q = info.param.name; *q; ++q)
+                             if (std::isalnum(static_cast<unsigned char>(*q))) s += *q;
+                           return s;
+                         });
 
 }  // namespace
