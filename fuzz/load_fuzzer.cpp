@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/headless_screen.h"
 #include "files/file_formats.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
@@ -122,13 +123,7 @@ void CheckConfiguration(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* seeds = std::getenv("VEXA_FUZZ_SEED_DIR")) WriteSeeds(seeds);
-  platform::headless::Reset();
-  std::int16_t driver = platform::VGA, mode = platform::VGAHi;
-  platform::InitGraph(driver, mode, platform::ShortText{});
-  platform::ResetScreenMode();
-  ui::SetScreenFont(font);
-  ui::InitFastDrawing();
-  ui::InitMouseState();
+  if (!harness::OpenHeadlessScreen(font)) std::abort();
   ui::SetupMouse();
   // The left button stays down, so every error box is dismissed at its first poll.
   platform::headless::QueueMouse(600, 20, 1, 1);

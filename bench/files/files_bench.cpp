@@ -2,6 +2,7 @@
 // the largest universe.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "harness/headless_screen.h"
 #include "files/file_formats.h"
 #include "files/file_selector.h"
 #include "platform/dos.h"
@@ -32,13 +34,7 @@ class Workbench {
     if (::mkdtemp(dir_.data()) == nullptr) std::abort();
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
-    platform::headless::Reset();
-    std::int16_t driver = platform::VGA, mode = platform::VGAHi;
-    platform::InitGraph(driver, mode, platform::ShortText{});
-    platform::ResetScreenMode();
-    ui::SetScreenFont(font);
-    ui::InitFastDrawing();
-    ui::InitMouseState();
+    if (!harness::OpenHeadlessScreen(font)) std::abort();
     ui::SetupMouse();
     sim::SetStartupDefaults();
     sim::ClearUniverse();

@@ -3,8 +3,10 @@
 // and the whole run mode including its closing picture.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <random>
 
+#include "harness/headless_screen.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
@@ -23,12 +25,7 @@ namespace {
 ui::ScreenFont font;
 
 void Prepare() {
-  platform::headless::Reset();
-  std::int16_t driver = platform::VGA, mode = platform::VGAHi;
-  platform::InitGraph(driver, mode, platform::ShortText{});
-  platform::ResetScreenMode();
-  ui::SetScreenFont(font);
-  ui::InitFastDrawing();
+  if (!harness::OpenHeadlessScreen(font)) std::abort();
   shell::SetPalette16();
   view::viewSettings = view::kInitialViewSettings;
   sim::SetStartupDefaults();

@@ -2,6 +2,9 @@
 // mouse poll on the headless backend.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
+#include "harness/headless_screen.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
 #include "platform/video.h"
@@ -14,13 +17,7 @@ namespace {
 ui::ScreenFont font;
 
 void OpenScreen() {
-  platform::headless::Reset();
-  std::int16_t driver = platform::VGA, mode = platform::VGAHi;
-  platform::InitGraph(driver, mode, platform::ShortText{});
-  platform::ResetScreenMode();
-  ui::SetScreenFont(font);
-  ui::InitFastDrawing();
-  ui::InitMouseState();
+  if (!harness::OpenHeadlessScreen(font)) std::abort();
 }
 
 const platform::ShortText kLabel = "Konfiguration laden."_cp;         // 20 characters

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/headless_screen.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
 #include "platform/mouse_driver.h"
@@ -122,15 +123,8 @@ inline ::testing::AssertionResult SameFrame(const Frame& expected, const Frame& 
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::headless::Reset();
+    ASSERT_TRUE(harness::OpenHeadlessScreen(font_));
     platform::headless::SetPollBudget(100000);
-    std::int16_t driver = platform::VGA, mode = platform::VGAHi;
-    platform::InitGraph(driver, mode, platform::ShortText{});
-    ASSERT_EQ(platform::GraphResult(), platform::grOk);
-    platform::ResetScreenMode();
-    ui::SetScreenFont(font_);
-    ui::InitFastDrawing();
-    ui::InitMouseState();
   }
   void TearDown() override {
     platform::headless::SetPollHook(nullptr);
