@@ -14,6 +14,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/graph.h"
+
 namespace view {
 
 template <class R>
@@ -80,7 +82,7 @@ inline void FinishProjection(const R& rx, const R& ry, const R& rz, std::uint16_
 // They are kept in pairs that differ only in X, low X first.
 enum CellCorner : int { CornerC, CornerA, CornerB, CornerD, CornerH, CornerF, CornerG, CornerE };
 struct CellCornerPoints {
-  std::int16_t x[8], y[8];
+  platform::PointType at[8];  // indexed by CellCorner
 };
 
 template <class R>

@@ -169,20 +169,15 @@ void DrawAllCells(std::uint8_t poll) {
 
 void DrawCell(std::int16_t x, std::int16_t y, std::int16_t z) {
   const auto s = static_cast<std::int8_t>(viewSettings.cellSpacing);
-  const auto n = static_cast<std::int8_t>(-s);
-  const auto x0 = static_cast<std::int16_t>(x - 1);
-  const auto y0 = static_cast<std::int16_t>(y - 1);
-  const auto z0 = static_cast<std::int16_t>(z - 1);
   CellCornerPoints corners;
   ProjectCellCorners(x, y, z, s, false, corners);
-  auto at = [&corners](CellCorner c) { return platform::PointType{corners.x[c], corners.y[c]}; };
-  const platform::PointType C = at(CornerC);
-  const platform::PointType A = at(CornerA);
-  const platform::PointType D = at(CornerD);
-  const platform::PointType B = at(CornerB);
-  const platform::PointType E = at(CornerE);
-  const platform::PointType F = at(CornerF);
-  const platform::PointType G = at(CornerG);
+  const platform::PointType& C = corners.at[CornerC];
+  const platform::PointType& A = corners.at[CornerA];
+  const platform::PointType& D = corners.at[CornerD];
+  const platform::PointType& B = corners.at[CornerB];
+  const platform::PointType& E = corners.at[CornerE];
+  const platform::PointType& F = corners.at[CornerF];
+  const platform::PointType& G = corners.at[CornerG];
 
   const bool bottom = D.y < C.y;
   if (bottom) sim::topFacesShown = 0;
@@ -198,7 +193,12 @@ void DrawCell(std::int16_t x, std::int16_t y, std::int16_t z) {
   const CellColours& colours = kCellColours[state];
 
   platform::PointType H{};
-  if (lowY || bottom) H = Projected({x0, y0, z0, s, s, n});
+  if (lowY || bottom) {
+    const auto x0 = static_cast<std::int16_t>(x - 1);
+    const auto y0 = static_cast<std::int16_t>(y - 1);
+    const auto z0 = static_cast<std::int16_t>(z - 1);
+    H = Projected({x0, y0, z0, s, s, static_cast<std::int8_t>(-s)});
+  }
 
   SetCellColours(colours.yFace, colours.frame);
   if (lowY) {

@@ -67,7 +67,7 @@ void ProjectCellCorners(std::int16_t x, std::int16_t y, std::int16_t z, std::int
   for (int c = 0; c < count; ++c) {
     const Corner& p = corners[c];
     projector.Project(ViewMatrix, CellStep, viewSettings.distance, viewSettings.zoom, viewSettings.centreX,
-                      viewSettings.centreY, p.i, p.j, p.k, p.di, p.dj, p.dk, out.x[p.name], out.y[p.name]);
+                      viewSettings.centreY, p.i, p.j, p.k, p.di, p.dj, p.dk, out.at[p.name].x, out.at[p.name].y);
   }
 #else
   projector.ProjectCell(ViewMatrix, CellStep, viewSettings.distance, viewSettings.zoom, viewSettings.centreX,

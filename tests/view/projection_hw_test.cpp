@@ -63,7 +63,7 @@ int ExpectCellAsDirect(view::HwProjector& projector, const Transform& t, std::ui
   int checked = 0;
   for (int c = 0; c < 8; ++c) {
     const GridCorner& g = corners[c];
-    EXPECT_EQ(std::make_pair(int{got.x[c]}, int{got.y[c]}), Direct(t, distance, zoom, g.i, g.j, g.k, g.di, g.dj, g.dk))
+    EXPECT_EQ(std::make_pair(int{got.at[c].x}, int{got.at[c].y}), Direct(t, distance, zoom, g.i, g.j, g.k, g.di, g.dj, g.dk))
         << "cell " << x << "," << y << "," << z << " spacing " << int(s) << " corner " << c;
     ++checked;
   }
@@ -159,9 +159,9 @@ TEST(HwProjector, CellCornersAtHalvesAndOutOfRangeTakeTheLongDoubleWay) {
   projector->Build(identity.matrix);
   view::CellCornerPoints got{};
   projector->ProjectCell(identity.matrix, identity.cellStep, 600, 50, 270, 200, -183, 2, 1, 2, got);
-  EXPECT_EQ(std::make_pair(int{got.x[view::CornerC]}, int{got.y[view::CornerC]}), std::make_pair(270 - 23, 200 + 25));
-  EXPECT_EQ(std::make_pair(int{got.x[view::CornerB]}, int{got.y[view::CornerB]}), std::make_pair(270 - 23, 200 + 25));
-  EXPECT_EQ(std::make_pair(int{got.x[view::CornerH]}, int{got.y[view::CornerH]}), std::make_pair(270 - 23, 200 + 24));
+  EXPECT_EQ(std::make_pair(int{got.at[view::CornerC].x}, int{got.at[view::CornerC].y}), std::make_pair(270 - 23, 200 + 25));
+  EXPECT_EQ(std::make_pair(int{got.at[view::CornerB].x}, int{got.at[view::CornerB].y}), std::make_pair(270 - 23, 200 + 25));
+  EXPECT_EQ(std::make_pair(int{got.at[view::CornerH].x}, int{got.at[view::CornerH].y}), std::make_pair(270 - 23, 200 + 24));
   EXPECT_GE(projector->undecided(), 3u);
   ExpectCellAsDirect(*projector, identity, 600, 50, -183, 2, 1, 2);
 
