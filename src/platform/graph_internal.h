@@ -2,8 +2,6 @@
 // src/platform/graph*.cpp includes this.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -84,55 +82,7 @@ inline void FillSpan(int y, int x1, int x2) {
 
 // A line in absolute coordinates with the current colour, style and thickness, clipped to clip.
 void DrawLineAbs(int x1, int y1, int x2, int y2, const ClipRect& clip);
-
-// Lines and edges shorter than this are walked in fixed point.
-constexpr int kShortLength = 256;
-
-// ceil(2^32 / d) and floor(2^32 / d) for d = 1 .. kShortLength - 1.
-inline constexpr std::array<std::uint64_t, kShortLength> kReciprocalUp = [] {
-  std::array<std::uint64_t, kShortLength> r{};
-  for (std::uint64_t d = 1; d < kShortLength; ++d) r[d] = ((std::uint64_t{1} << 32) + d - 1) / d;
-  return r;
-}();
-inline constexpr std::array<std::uint64_t, kShortLength> kReciprocalDown = [] {
-  std::array<std::uint64_t, kShortLength> r{};
-  for (std::uint64_t d = 1; d < kShortLength; ++d) r[d] = (std::uint64_t{1} << 32) / d;
-  return r;
-}();
-
-// A solid line of width 1 and major length M < kShortLength from p, its minor coordinate at step
-// i taken straight from a fixed-point product: floor(i m / M + 1/2) as (i S + 2^31) >> 32 with
-// S = m ceil(2^32 / M). The pixels do not depend on one another, so nothing waits and no branch
-// guesses. The product's excess stays below M^2 / 2^32, less than the 1 / 2M that separates
-// i m / M + 1/2 from the next integer while 2 M^3 < 2^32, so the result is exact for every M
-// below kShortLength.
-inline void WalkShortThin(std::uint8_t* p, int M, int m, int majorStride, int minorStride, std::uint8_t colour) {
-  const std::uint64_t step = static_cast<std::uint64_t>(m) * kReciprocalUp[static_cast<std::size_t>(M)];
-  const std::ptrdiff_t across = minorStride;
-  std::uint64_t acc = std::uint64_t{1} << 31;
-  for (std::uint8_t* const end = p + static_cast<std::ptrdiff_t>(M) * majorStride;; p += majorStride, acc += step) {
-    p[static_cast<std::ptrdiff_t>(acc >> 32) * across] = colour;
-    if (p == end) break;
-  }
-}
-
-// A solid line of width 1, both ends inside the clip rectangle and less than kShortLength apart
-// along each axis, walked from the end with the smaller major coordinate.
-inline void DrawShortThinLineInside(int x1, int y1, int x2, int y2, std::uint8_t colour) {
-  const int dx = x2 - x1, dy = y2 - y1;
-  const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-  if (adx >= ady) {
-    const bool back = dx < 0;
-    const int minorStride = (back ? -dy : dy) < 0 ? -kScreenWidth : kScreenWidth;
-    WalkShortThin(frame + (back ? y2 : y1) * kScreenWidth + (back ? x2 : x1), adx, ady, 1, minorStride, colour);
-  } else {
-    const bool back = dy < 0;
-    const int minorStride = (back ? -dx : dx) < 0 ? -1 : 1;
-    WalkShortThin(frame + (back ? y2 : y1) * kScreenWidth + (back ? x2 : x1), ady, adx, kScreenWidth, minorStride, colour);
-  }
-}
-
-// A solid line of width 1 that lies wholly inside the clip rectangle.
+// The same for a solid line of width 1 that lies wholly inside the clip rectangle.
 void DrawThinLineInside(int x1, int y1, int x2, int y2);
 
 }  // namespace platform::graph_detail

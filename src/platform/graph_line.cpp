@@ -7,6 +7,7 @@
 // anchored at the first end point as given. A wide line adds pixels across the major axis:
 // width 2 one on the side of larger coordinates, width 3 one on each side.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "platform/graph.h"
@@ -20,11 +21,26 @@ namespace {
 
 constexpr int W = kScreenWidth;
 
-// Everything inside the clip rectangle, solid: no tests per pixel. Longer lines than the short
-// walk takes step the error term.
+// ceil(2^32 / M) for the short lines of cube outlines, M = 1..255.
+constexpr std::array<std::uint64_t, 256> kReciprocal = [] {
+  std::array<std::uint64_t, 256> r{};
+  for (std::uint64_t M = 1; M < 256; ++M) r[M] = ((1ULL << 32) + M - 1) / M;
+  return r;
+}();
+
+// Everything inside the clip rectangle, solid: no tests per pixel.
+//
+// A short line takes its minor coordinate at step i straight from a fixed-point product,
+// floor(i m / M + 1/2) as (i S + 2^31) >> 32 with S = m ceil(2^32 / M): the pixels do not depend
+// on one another, so nothing waits and no branch guesses. The product's excess stays below
+// M^2 / 2^32, less than the 1 / 2M that separates i m / M + 1/2 from the next integer while
+// 2 M^3 < 2^32, so the result is exact for every M below 256. Longer lines step the error term.
 [[gnu::noinline]] void WalkThin(std::uint8_t* p, int M, int m, int majorStride, int minorStride, std::uint8_t colour) {
-  if (M < kShortLength) {
-    WalkShortThin(p, M, m, majorStride, minorStride, colour);
+  if (M < 256) {
+    const std::uint64_t step = static_cast<std::uint64_t>(m) * kReciprocal[static_cast<std::size_t>(M)];
+    std::uint64_t acc = 1ULL << 31;
+    for (int i = 0; i <= M; ++i, acc += step)
+      p[i * majorStride + static_cast<int>(acc >> 32) * minorStride] = colour;
     return;
   }
   int e = M;

@@ -103,10 +103,24 @@ inline void FillBetween(int y, long long leftKey, long long rightKey, const Clip
   if (x1 <= x2) FillSpan(y, x1, x2);
 }
 
-// A step of dx * ceil(2^32 / dy) (dx >= 0) or -|dx| * floor(2^32 / dy) (dx < 0) is never below
-// dx * 2^32 / dy and above it by less than |dx|; over fewer than dy rows that stays below
-// dy |dx| < 2^32 / dy for dy < kShortLength and |dx| < 65536, so the walked value is less than
-// 1 / dy above the exact crossing, whose fraction is a whole number of 1 / dy.
+// Edges shorter than this many rows are walked in fixed point.
+constexpr int kShortEdge = 256;
+
+// ceil(2^32 / dy) and floor(2^32 / dy). A step of dx * ceil (dx >= 0) or -|dx| * floor (dx < 0)
+// is never below dx * 2^32 / dy and above it by less than |dx|; over fewer than dy rows that
+// stays below dy |dx| < 2^32 / dy for dy < 256 and |dx| < 65536, so the walked value is less
+// than 1 / dy above the exact crossing, whose fraction is a whole number of 1 / dy.
+constexpr std::array<std::uint64_t, kShortEdge> kReciprocalUp = [] {
+  std::array<std::uint64_t, kShortEdge> r{};
+  for (std::uint64_t d = 1; d < kShortEdge; ++d) r[d] = ((std::uint64_t{1} << 32) + d - 1) / d;
+  return r;
+}();
+constexpr std::array<std::uint64_t, kShortEdge> kReciprocalDown = [] {
+  std::array<std::uint64_t, kShortEdge> r{};
+  for (std::uint64_t d = 1; d < kShortEdge; ++d) r[d] = (std::uint64_t{1} << 32) / d;
+  return r;
+}();
+
 // The polygon in absolute coordinates, with its rows inside the clip rectangle.
 struct Outline {
   const int* x;
@@ -154,9 +168,9 @@ bool FillMonotone(const Outline& p, const ClipRect& c) {
     int* ceilings = (descends ? downCeil : upCeil) - rowStart;
     int* floors = (descends ? downFloor : upFloor) - rowStart;
     const int dx = xb - xt, dy = yb - yt;
-    if (dy < kShortLength && dx < 65536 && -dx < 65536) {
+    if (dy < kShortEdge && dx < 65536 && -dx < 65536) {
       // x = xt + k dx / dy in 32.32 fixed point, never below the exact value and above it by
-      // less than 1 / dy (see above): the floor is exact, and adding 1 - 1/dy (rounded
+      // less than 1 / dy (see kReciprocalUp): the floor is exact, and adding 1 - 1/dy (rounded
       // so that an exact integer stays below the next one) gives the exact ceiling.
       const std::int64_t step = dx >= 0 ? static_cast<std::int64_t>(dx) * kReciprocalUp[static_cast<std::size_t>(dy)]
                                         : -static_cast<std::int64_t>(-dx) * kReciprocalDown[static_cast<std::size_t>(dy)];
@@ -226,95 +240,6 @@ void FillEvenOdd(const Outline& p, const ClipRect& c, Edge* edges, long long* ke
   }
 }
 
-// The faces of the cubes: at most four corners, solid fill, a solid outline of width 1, the
-// whole polygon inside the clip rectangle and less than kShortLength across. Each row's span
-// and the outline are then written without a test per pixel, and no row branches on which
-// edges cross it.
-constexpr int kFaceCorners = 4;
-constexpr int kChainSlots = kFaceCorners - 1;
-
-// The walked crossing of an edge of such a face lies above the exact one by less than
-// (dy - 1) |dx| < 2^20 units of 2^-32 (dy < 256, |dx| < 640), while a crossing that is not an
-// integer lies at least 1 / dy > 2^20 units above its floor: one bias below 1 turns the walked
-// value of any of its edges into the exact ceiling.
-constexpr std::int64_t kToCeiling = (std::int64_t{1} << 32) - (std::int64_t{1} << 20);
-
-// Fills and outlines a face of p.n <= kFaceCorners corners that meets the conditions above;
-// false, with nothing drawn, when its outline is not one run down and one run up.
-bool DrawFaceInside(const Outline& p, std::uint8_t colour) {
-  const int n = p.n;
-  int changes = 0, first = 0, last = 0, top = 0;
-  for (int i = 0; i < n; ++i) {
-    top = p.y[i] < p.y[top] ? i : top;
-    const int d = p.y[i + 1 < n ? i + 1 : 0] - p.y[i];
-    if (d == 0) continue;
-    const int s = d > 0 ? 1 : -1;
-    if (first == 0)
-      first = s;
-    else
-      changes += s != last;
-    last = s;
-  }
-  changes += first != last;
-  if (changes != 2) return false;
-
-  // Around from the top corner the edges run down, then up. The down chain's crossing on a
-  // row is that of its last edge starting on or above it, the up chain's that of its last edge
-  // (the highest) ending below it: counting those edges gives the slot without a branch. Each
-  // slot holds its edge's crossing with the top row and its step per row, both in 32.32 fixed
-  // point and exact (see kToCeiling) on the rows the edge spans.
-  const int yTop = p.y[top];
-  std::int64_t downX0[kChainSlots] = {}, downStep[kChainSlots] = {}, upX0[kChainSlots] = {}, upStep[kChainSlots] = {};
-  int downFrom[kChainSlots], upBefore[kChainSlots];
-  int downCount = 0, upCount = 0, yBottom = yTop;
-  for (int k = 0; k < kChainSlots; ++k) {
-    downFrom[k] = kScreenHeight;
-    upBefore[k] = -1;
-  }
-  for (int k = 0; k < n; ++k) {
-    const int i = top + k < n ? top + k : top + k - n;
-    const int j = i + 1 < n ? i + 1 : 0;
-    if (p.y[i] == p.y[j]) continue;
-    const bool descends = p.y[j] > p.y[i];
-    const int xt = descends ? p.x[i] : p.x[j], yt = descends ? p.y[i] : p.y[j];
-    const int xb = descends ? p.x[j] : p.x[i], yb = descends ? p.y[j] : p.y[i];
-    const int dx = xb - xt, dy = yb - yt;
-    const std::size_t ady = static_cast<std::size_t>(dy);
-    const std::int64_t step = dx >= 0 ? static_cast<std::int64_t>(dx) * static_cast<std::int64_t>(kReciprocalUp[ady])
-                                      : -static_cast<std::int64_t>(-dx) * static_cast<std::int64_t>(kReciprocalDown[ady]);
-    const std::int64_t x0 = (static_cast<std::int64_t>(xt) << 32) + (yTop - yt) * step;
-    yBottom = std::max(yBottom, yb);
-    if (descends) {
-      downFrom[downCount] = yt;
-      downX0[downCount] = x0;
-      downStep[downCount++] = step;
-    } else {
-      upBefore[upCount] = yb;
-      upX0[upCount] = x0;
-      upStep[upCount++] = step;
-    }
-  }
-
-  const std::uint64_t v = EveryByte(state.fillColour);
-  std::uint8_t* row = frame + yTop * kScreenWidth;
-  for (int y = yTop; y < yBottom; ++y, row += kScreenWidth) {
-    const int d = (y >= downFrom[1]) + (y >= downFrom[2]);
-    const int u = (y < upBefore[1]) + (y < upBefore[2]);
-    const std::int64_t k = y - yTop;
-    const std::int64_t a = downX0[d] + k * downStep[d], b = upX0[u] + k * upStep[u];
-    // Whichever chain is left: a crossing polygon swaps them.
-    const int x1 = static_cast<int>((std::min(a, b) + kToCeiling) >> 32);
-    const int x2 = static_cast<int>(std::max(a, b) >> 32);
-    if (x1 <= x2) FillRun(row + x1, x2 - x1 + 1, v);
-  }
-
-  for (int i = 0; i < n; ++i) {
-    const int j = i + 1 < n ? i + 1 : 0;
-    DrawShortThinLineInside(p.x[i], p.y[i], p.x[j], p.y[j], colour);
-  }
-  return true;
-}
-
 // x, y: room for the numPoints absolute points; edges, keys: room for numPoints entries.
 void DrawPolygon(std::uint16_t numPoints, const PointType* points, const ClipRect& c, int* x, int* y,
                  Edge* edges, long long* keys) {
@@ -334,14 +259,11 @@ void DrawPolygon(std::uint16_t numPoints, const PointType* points, const ClipRec
   // A repeated first point closes nothing more than the outline already does.
   const bool closed = n > 1 && x[n - 1] == x[0] && y[n - 1] == y[0];
   const Outline p{x, y, closed ? n - 1 : n, std::max(yMin, c.y1), std::min(yMax, c.y2)};
-  const bool plain = state.lineThickness == NormWidth && state.linePattern == 0xFFFF && xMin >= c.x1 &&
-                     xMax <= c.x2 && yMin >= c.y1 && yMax <= c.y2;
-  if (plain && state.fillPattern == SolidFill && p.n >= 3 && p.n <= kFaceCorners && xMax - xMin < kShortLength &&
-      yMax - yMin < kShortLength && DrawFaceInside(p, state.colour))
-    return;
   if (p.n >= 3 && !FillMonotone(p, c)) FillEvenOdd(p, c, edges, keys);
 
   const int edgeCount = closed ? n - 1 : n;
+  const bool plain = state.lineThickness == NormWidth && state.linePattern == 0xFFFF && xMin >= c.x1 &&
+                     xMax <= c.x2 && yMin >= c.y1 && yMax <= c.y2;
   for (int i = 0; i < edgeCount; ++i) {
     const int j = i + 1 < n ? i + 1 : 0;
     if (plain)
