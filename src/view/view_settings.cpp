@@ -52,23 +52,15 @@ void ProjectCellCorners(std::int16_t x, std::int16_t y, std::int16_t z, std::int
   const auto x0 = static_cast<std::int16_t>(x - 1);
   const auto y0 = static_cast<std::int16_t>(y - 1);
   const auto z0 = static_cast<std::int16_t>(z - 1);
-  struct Corner {
-    CellCorner name;
-    std::int16_t i, j, k;
-    std::int8_t di, dj, dk;
-  };
-  // H last: it is the one a cube seldom needs.
-  const Corner corners[8] = {
-      {CornerC, x0, y0, z, spacing, spacing, spacing}, {CornerA, x, y0, z, n, spacing, spacing},
-      {CornerD, x, y, z, n, n, spacing},               {CornerB, x0, y, z, spacing, n, spacing},
-      {CornerE, x, y, z0, n, n, n},                    {CornerF, x, y0, z0, n, spacing, n},
-      {CornerG, x0, y, z0, spacing, n, n},             {CornerH, x0, y0, z0, spacing, spacing, n}};
-  const int count = withH ? 8 : 7;
-  for (int c = 0; c < count; ++c) {
-    const Corner& p = corners[c];
-    projector.Project(ViewMatrix, CellStep, viewSettings.distance, viewSettings.zoom, viewSettings.centreX,
-                      viewSettings.centreY, p.i, p.j, p.k, p.di, p.dj, p.dk, out.at[p.name].x, out.at[p.name].y);
-  }
+  ProjectPoint(x0, y0, z, spacing, spacing, spacing, out.at[CornerC].x, out.at[CornerC].y);
+  ProjectPoint(x, y0, z, n, spacing, spacing, out.at[CornerA].x, out.at[CornerA].y);
+  ProjectPoint(x, y, z, n, n, spacing, out.at[CornerD].x, out.at[CornerD].y);
+  ProjectPoint(x0, y, z, spacing, n, spacing, out.at[CornerB].x, out.at[CornerB].y);
+  ProjectPoint(x, y, z0, n, n, n, out.at[CornerE].x, out.at[CornerE].y);
+  ProjectPoint(x, y0, z0, n, spacing, n, out.at[CornerF].x, out.at[CornerF].y);
+  ProjectPoint(x0, y, z0, spacing, n, n, out.at[CornerG].x, out.at[CornerG].y);
+  // H is the corner a cube seldom needs.
+  if (withH) ProjectPoint(x0, y0, z0, spacing, spacing, n, out.at[CornerH].x, out.at[CornerH].y);
 #else
   projector.ProjectCell(ViewMatrix, CellStep, viewSettings.distance, viewSettings.zoom, viewSettings.centreX,
                         viewSettings.centreY, x, y, z, spacing, out);
