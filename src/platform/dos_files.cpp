@@ -110,17 +110,29 @@ void OpenForReading(DosFile& file, const ShortText& name) {
   SetStatus(kDosOk);
 }
 
-void CreateForWriting(DosFile& file, const ShortText& name) {
-  ForgetFile(file);
-  std::string host = name.empty() ? std::string() : HostPathOf(name);
+namespace {
+
+// The host path a new file of this name goes to; false, with the status set, when DOS could not
+// create it.
+bool HostPathToCreate(const ShortText& name, std::string& host) {
+  host = name.empty() ? std::string() : HostPathOf(name);
   if (host.empty()) {
     SetStatus(name.empty() ? kPathNotFound : kInvalidDrive);
-    return;
+    return false;
   }
   if (NameDosCannotCreate(name, host)) {
     SetStatus(kPathNotFound);
-    return;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+void CreateForWriting(DosFile& file, const ShortText& name) {
+  ForgetFile(file);
+  std::string host;
+  if (!HostPathToCreate(name, host)) return;
   int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     SetStatus(StatusOfErrno(errno, kAccessDenied));
@@ -134,15 +146,8 @@ void CreateForWriting(DosFile& file, const ShortText& name) {
 
 void CreateReplacing(DosFile& file, const ShortText& name) {
   ForgetFile(file);
-  std::string host = name.empty() ? std::string() : HostPathOf(name);
-  if (host.empty()) {
-    SetStatus(name.empty() ? kPathNotFound : kInvalidDrive);
-    return;
-  }
-  if (NameDosCannotCreate(name, host)) {
-    SetStatus(kPathNotFound);
-    return;
-  }
+  std::string host;
+  if (!HostPathToCreate(name, host)) return;
   mode_t mode = NewFileMode();
   struct stat st{};
   if (::stat(host.c_str(), &st) == 0) {
