@@ -73,8 +73,9 @@ inline void FinishProjection(const R& rx, const R& ry, const R& rz, std::uint16_
                              std::int16_t centreY, std::int16_t& sx, std::int16_t& sy) {
   R d(distance);
   R f = d / (d - rx);
-  sx = static_cast<std::int16_t>(Round(f * ry) + centreX);
-  sy = static_cast<std::int16_t>(Round(f * rz) + centreY);
+  // Unsigned, so a rounded product that saturated near the eye still wraps instead of overflowing.
+  sx = static_cast<std::int16_t>(static_cast<std::uint32_t>(Round(f * ry)) + static_cast<std::uint32_t>(centreX));
+  sy = static_cast<std::int16_t>(static_cast<std::uint32_t>(Round(f * rz)) + static_cast<std::uint32_t>(centreY));
 }
 
 // The screen points of the eight corners of a cell's cube, each moved into the cube by the
