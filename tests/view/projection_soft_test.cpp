@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/real48.h"
+#include "reachable_views.h"
 #include "view/projection.h"
 #include "view/projection_soft.h"
 
@@ -14,12 +15,7 @@ namespace {
 
 using platform::Real48;
 
-struct Setting {
-  std::uint16_t distance;
-  std::int16_t zoom;
-  std::uint8_t extent;
-  std::int8_t spacing;
-};
+using view_test::Setting;
 
 std::pair<int, int> Direct(const view::ViewTransformT<Real48>& t, const Setting& s, std::int16_t i, std::int16_t j,
                            std::int16_t k, std::int8_t di, std::int8_t dj, std::int8_t dk) {
@@ -29,14 +25,9 @@ std::pair<int, int> Direct(const view::ViewTransformT<Real48>& t, const Setting&
 }
 
 TEST(SoftProjector, AgreesWithThe48BitComputationOverTheReachableViews) {
-  // The main screen's corners of its ranges, the full-screen run's largest zoom, the plane
-  // editor's and the neighbourhood dialog's small views.
-  const Setting settings[] = {
-      {600, 140, 15, 1}, {1500, 50, 28, 1}, {600, 325, 28, 1}, {1500, 300, 4, 6}, {400, 65, 28, 1}, {230, 44, 3, 4},
-  };
   auto projector = std::make_unique<view::SoftProjector>();
   std::uint64_t points = 0;
-  for (const Setting& s : settings) {
+  for (const Setting& s : view_test::kReachableSettings) {
     for (std::int16_t turn = -50; turn <= 40; turn += 5)
       for (std::int16_t tilt = -60; tilt <= 60; tilt += 5) {
         auto t = view::ComputeViewTransformWith<Real48>(s.zoom, turn, tilt, s.extent, s.extent, s.extent);
