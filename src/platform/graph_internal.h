@@ -85,4 +85,11 @@ void DrawLineAbs(int x1, int y1, int x2, int y2, const ClipRect& clip);
 // The same for a solid line of width 1 that lies wholly inside the clip rectangle.
 void DrawThinLineInside(int x1, int y1, int x2, int y2);
 
+// A polygon of 3 to kSmallFaceCorners absolute points whose box, xMin..xMax by yMin..yMax,
+// spans at most 16 pixels each way and lies inside the clip rectangle, filled solid and
+// outlined with a solid line of width 1: draws it whole and says true, or draws nothing and
+// says false when its outline does not run down once and up once.
+constexpr int kSmallFaceCorners = 16;
+bool DrawSmallFace(const int* x, const int* y, int n, int xMin, int yMin, int xMax, int yMax);
+
 }  // namespace platform::graph_detail

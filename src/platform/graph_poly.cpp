@@ -259,11 +259,14 @@ void DrawPolygon(std::uint16_t numPoints, const PointType* points, const ClipRec
   // A repeated first point closes nothing more than the outline already does.
   const bool closed = n > 1 && x[n - 1] == x[0] && y[n - 1] == y[0];
   const Outline p{x, y, closed ? n - 1 : n, std::max(yMin, c.y1), std::min(yMax, c.y2)};
+  const bool plain = state.lineThickness == NormWidth && state.linePattern == 0xFFFF && xMin >= c.x1 &&
+                     xMax <= c.x2 && yMin >= c.y1 && yMax <= c.y2;
+  if (plain && state.fillPattern == SolidFill && p.n >= 3 && p.n <= kSmallFaceCorners && xMax - xMin < 16 &&
+      yMax - yMin < 16 && DrawSmallFace(x, y, p.n, xMin, yMin, xMax, yMax))
+    return;
   if (p.n >= 3 && !FillMonotone(p, c)) FillEvenOdd(p, c, edges, keys);
 
   const int edgeCount = closed ? n - 1 : n;
-  const bool plain = state.lineThickness == NormWidth && state.linePattern == 0xFFFF && xMin >= c.x1 &&
-                     xMax <= c.x2 && yMin >= c.y1 && yMax <= c.y2;
   for (int i = 0; i < edgeCount; ++i) {
     const int j = i + 1 < n ? i + 1 : 0;
     if (plain)

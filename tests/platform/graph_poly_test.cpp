@@ -368,21 +368,24 @@ struct SmallCase {
   const char* name;
   int cornersMin, cornersMax;  // how many corners the random polygons have
   bool closedByRepeat;         // the first point repeated at the end, as the cubes give it
+  bool inBottomRightCorner;    // reaching the screen's last column and row
 };
 
-// Small random polygons of three or four corners, convex or not, some with crossing edges, all
-// drawn whole on the screen and then each again with a view port that cuts through it: both
+// Small random polygons of three to six corners, convex or not, some with crossing edges, some
+// reaching the screen's last column and row, all drawn whole on the screen and then each again with a view port that cuts through it: both
 // pictures must be exactly the fill by the even-odd rule with the chain of lines over it.
 class SmallPolygonTest : public ScreenTest, public ::testing::WithParamInterface<SmallCase> {};
 
 TEST_P(SmallPolygonTest, PictureIsTheRuleFillWithTheLinesOverIt) {
   const SmallCase& c = GetParam();
-  std::mt19937 rng(1993u + static_cast<unsigned>(c.cornersMin * 7 + c.cornersMax + (c.closedByRepeat ? 100 : 0)));
-  std::uniform_int_distribution<int> corners(c.cornersMin, c.cornersMax), offset(-9, 9), spot(30, 420);
+  std::mt19937 rng(1993u + static_cast<unsigned>(c.cornersMin * 7 + c.cornersMax + (c.closedByRepeat ? 100 : 0) + (c.inBottomRightCorner ? 200 : 0)));
+  std::uniform_int_distribution<int> corners(c.cornersMin, c.cornersMax), offset(-9, 9), spot(30, 420),
+      cornerX(kScreenWidth - 20, kScreenWidth - 10), cornerY(kScreenHeight - 14, kScreenHeight - 10);
   constexpr ViewPortType kWhole{0, 0, kScreenWidth - 1, kScreenHeight - 1, true};
   SetFillStyle(SolidFill, kFill);
   for (int round = 0; round < 300; ++round) {
-    const int cx = spot(rng) + 100, cy = spot(rng);
+    const int cx = c.inBottomRightCorner ? cornerX(rng) : spot(rng) + 100;
+    const int cy = c.inBottomRightCorner ? cornerY(rng) : spot(rng);
     std::vector<PointType> poly;
     const int n = corners(rng);
     for (int i = 0; i < n; ++i)
@@ -419,10 +422,12 @@ TEST_P(SmallPolygonTest, PictureIsTheRuleFillWithTheLinesOverIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, SmallPolygonTest,
-                         ::testing::Values(SmallCase{"four corners closed by a repeat", 4, 4, true},
-                                           SmallCase{"four corners", 4, 4, false},
-                                           SmallCase{"three corners closed by a repeat", 3, 3, true},
-                                           SmallCase{"three or four corners", 3, 4, false}),
+                         ::testing::Values(SmallCase{"four corners closed by a repeat", 4, 4, true, false},
+                                           SmallCase{"four corners", 4, 4, false, false},
+                                           SmallCase{"three corners closed by a repeat", 3, 3, true, false},
+                                           SmallCase{"three or four corners", 3, 4, false, false},
+                                           SmallCase{"five or six corners", 5, 6, false, false},
+                                           SmallCase{"four corners at the bottom right", 4, 4, true, true}),
                          [](const ::testing::TestParamInfo<SmallCase>& info) {
                            std::string s;
                            for (const char* q = info.param.name; *q; ++q)
