@@ -73,6 +73,24 @@ alignas(16) constexpr std::array<std::uint8_t, 2 * kTile> kLead = [] {
   return a;
 }();
 
+// Step i of a line moves i pixels along its major axis and its minor coordinate along the other:
+// offsets i * major and minor * across, by which axis is major and which way the minor runs.
+struct Strides {
+  alignas(16) std::int16_t major[kTile];  // i * major for i = 0..15
+  alignas(16) std::int16_t across[8];     // in every lane
+};
+constexpr Strides MakeStrides(int major, int across) {
+  Strides s{};
+  for (int i = 0; i < kTile; ++i) s.major[i] = static_cast<std::int16_t>(i * major);
+  for (int i = 0; i < 8; ++i) s.across[i] = static_cast<std::int16_t>(across);
+  return s;
+}
+// [x major][minor coordinate running backwards]
+constexpr Strides kStrides[2][2] = {
+    {MakeStrides(kScreenWidth, 1), MakeStrides(kScreenWidth, -1)},
+    {MakeStrides(1, kScreenWidth), MakeStrides(1, -kScreenWidth)},
+};
+
 inline __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
 inline void Store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 inline __m128i FirstBytes(int n) { return Load(kLead.data() + kTile - n); }
@@ -142,11 +160,10 @@ bool DrawFace(const int* x, const int* y, int n, int xMin, int yMin, int yMax) {
     Store(row, _mm_or_si128(_mm_and_si128(mask, fill), _mm_andnot_si128(mask, Load(row))));
   }
 
-  // The outline: each edge's pixels as offsets from the tile's corner, walked from the end with
-  // the smaller major coordinate as Line walks it.
-  alignas(16) std::int16_t offsets[kSmallFaceCorners * kTile + kTile];
-  const __m128i stepsLow = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m128i stepsHigh = _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15);
+  // The outline: each edge's pixels as offsets from the tile's corner (all of them inside the
+  // tile, so none is negative), walked from the end with the smaller major coordinate as Line
+  // walks it. The list is padded to whole groups of eight with repeats of its last pixel.
+  alignas(16) std::uint16_t offsets[kSmallFaceCorners * kTile + kTile];
   int pixels = 0;
   for (int i = 0; i < count; ++i) {
     const int j = next(i);
@@ -158,23 +175,33 @@ bool DrawFace(const int* x, const int* y, int n, int xMin, int yMin, int yMax) {
       std::swap(y1, y2);
     }
     const int M = xMajor ? adx : ady, m = xMajor ? ady : adx;
-    const int majorStride = xMajor ? 1 : kScreenWidth;
-    const int minorStride = xMajor ? (y2 >= y1 ? kScreenWidth : -kScreenWidth) : (x2 >= x1 ? 1 : -1);
+    const bool minorBackwards = xMajor ? y2 < y1 : x2 < x1;
+    const Strides& st = kStrides[xMajor][minorBackwards];
     const __m128i minor = Load(kMinor.v[M][m]);
-    const __m128i major = _mm_set1_epi16(static_cast<short>(majorStride));
-    const __m128i across = _mm_set1_epi16(static_cast<short>(minorStride));
     const __m128i start = _mm_set1_epi16(static_cast<short>((y1 - yMin) * kScreenWidth + (x1 - x0)));
     const __m128i zero = _mm_setzero_si128();
-    const __m128i low = _mm_add_epi16(_mm_add_epi16(start, _mm_mullo_epi16(stepsLow, major)),
+    const __m128i across = Load(st.across);
+    const __m128i low = _mm_add_epi16(_mm_add_epi16(start, Load(st.major)),
                                       _mm_mullo_epi16(_mm_unpacklo_epi8(minor, zero), across));
-    const __m128i high = _mm_add_epi16(_mm_add_epi16(start, _mm_mullo_epi16(stepsHigh, major)),
+    const __m128i high = _mm_add_epi16(_mm_add_epi16(start, Load(st.major + 8)),
                                        _mm_mullo_epi16(_mm_unpackhi_epi8(minor, zero), across));
     Store(offsets + pixels, low);
     Store(offsets + pixels + 8, high);
     pixels += M + 1;
   }
+  Store(offsets + pixels, _mm_set1_epi16(static_cast<short>(offsets[pixels - 1])));
   const std::uint8_t colour = state.colour;
-  for (int k = 0; k < pixels; ++k) tile[offsets[k]] = colour;
+  for (int k = 0; k < pixels; k += 8) {
+    const __m128i o = Load(offsets + k);
+    tile[_mm_extract_epi16(o, 0)] = colour;
+    tile[_mm_extract_epi16(o, 1)] = colour;
+    tile[_mm_extract_epi16(o, 2)] = colour;
+    tile[_mm_extract_epi16(o, 3)] = colour;
+    tile[_mm_extract_epi16(o, 4)] = colour;
+    tile[_mm_extract_epi16(o, 5)] = colour;
+    tile[_mm_extract_epi16(o, 6)] = colour;
+    tile[_mm_extract_epi16(o, 7)] = colour;
+  }
   return true;
 }
 
