@@ -31,17 +31,16 @@ namespace {
 constexpr int kTile = 16;
 constexpr int kSlopes = 2 * kTile - 1;  // dx from -15 to 15
 
-// floor(k dx / dy) for k = 0..16, 1 <= dy <= 15, |dx| <= 15. An edge uses only k <= dy, where
-// |value| <= 15; the rest is saturated to a byte and read only as filler that is overwritten.
-constexpr int kSteps = kTile + 1;
+// floor(k dx / dy) for k = 0..15, 1 <= dy <= 15, |dx| <= 15. An edge uses only k < dy, where
+// |value| < 15; the rest is saturated to a byte and read only as filler that is overwritten.
 struct FloorTable {
-  std::int8_t v[kTile][kSlopes][kSteps];
+  std::int8_t v[kTile][kSlopes][kTile];
 };
 constexpr FloorTable kFloor = [] {
   FloorTable t{};
   for (int dy = 1; dy < kTile; ++dy)
     for (int dx = -(kTile - 1); dx < kTile; ++dx)
-      for (int k = 0; k < kSteps; ++k) {
+      for (int k = 0; k < kTile; ++k) {
         const int num = k * dx;
         int q = num / dy;
         if (num % dy != 0 && num < 0) --q;
@@ -96,22 +95,15 @@ inline __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __
 inline void Store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 inline __m128i FirstBytes(int n) { return Load(kLead.data() + kTile - n); }
 
-// The ceilings and floors of an edge's crossings with 16 rows, walked from its end (xs, ...) one
-// row per entry, the first entry k0 rows from that end: ceilings[e] and floors[e] belong to the
-// crossing k0 + e rows away, where the edge has moved (k0 + e) w / dy columns (0 < dy < 16,
-// |w| < 16).
-inline void WriteEdge(std::uint8_t* ceilings, std::uint8_t* floors, int xs, int w, int dy, int k0) {
-  const __m128i base = _mm_set1_epi8(static_cast<char>(xs));
-  Store(floors, _mm_add_epi8(base, Load(kFloor.v[dy][w + kTile - 1] + k0)));
-  // ceil(k w / dy) = -floor(-k w / dy)
-  Store(ceilings, _mm_sub_epi8(base, Load(kFloor.v[dy][kTile - 1 - w] + k0)));
-}
-
-// The 16 bytes in the opposite order.
-inline __m128i Reversed(__m128i v) {
-  v = _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2));
-  v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(0, 1, 2, 3)), _MM_SHUFFLE(0, 1, 2, 3));
-  return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+// The ceilings and floors of an edge's crossings with the 16 rows from its top row on, its top
+// end at tile column xt, written from tile row `row` on (0 < dy < 16, |dx| < 16).
+inline void WriteEdge(std::uint8_t* ceilings, std::uint8_t* floors, int xt, int row, int dx, int dy) {
+  const __m128i base = _mm_set1_epi8(static_cast<char>(xt));
+  const __m128i down = Load(kFloor.v[dy][dx + kTile - 1]);
+  // ceil(k dx / dy) = -floor(-k dx / dy)
+  const __m128i up = _mm_sub_epi8(_mm_setzero_si128(), Load(kFloor.v[dy][kTile - 1 - dx]));
+  Store(floors + row, _mm_add_epi8(base, down));
+  Store(ceilings + row, _mm_add_epi8(base, up));
 }
 
 // The work of DrawSmallFace for `corners` points, or for n when corners is 0: the faces of the
@@ -120,6 +112,7 @@ template <int corners>
 bool DrawFace(const int* x, const int* y, int n, int xMin, int yMin, int yMax) {
   const int count = corners > 0 ? corners : n;
   auto next = [count](int i) { return i + 1 < count ? i + 1 : 0; };
+  auto previous = [count](int i) { return i > 0 ? i - 1 : count - 1; };
 
   // An outline that goes down once and up once travels twice the height, any other more.
   int travel = 0, top = 0;
@@ -133,27 +126,24 @@ bool DrawFace(const int* x, const int* y, int n, int xMin, int yMin, int yMax) {
   const int x0 = std::min(xMin, kScreenWidth - kTile);
   std::uint8_t* const tile = frame + yMin * kScreenWidth + x0;
 
-  // Every row from the top to the row above the bottom is crossed by one edge running down (in
-  // the outline's order) and by one running up. Going round from the top vertex, the edges
-  // running down come top to bottom and are written by row from their upper end on; those
-  // running up come bottom to top and are written by row counted upwards from the bottom of the
-  // tile. Either way the filler an edge writes past its last row is overwritten by the next edge
-  // of its chain, or lies outside the face.
-  alignas(16) std::uint8_t chains[2][2][2 * kTile];  // [running down][ceilings, floors][entry]
+  // Every row from the top to the row above the bottom is crossed by one edge running down
+  // (in the outline's order) and by one running up. Each chain is written from the top vertex
+  // on, top to bottom, so the filler an edge writes past its last row is overwritten by the next
+  // edge of its chain, or lies below the face.
+  alignas(16) std::uint8_t downCeil[2 * kTile], downFloor[2 * kTile], upCeil[2 * kTile], upFloor[2 * kTile];
   for (int s = 0, i = top; s < count; ++s, i = next(i)) {
     const int j = next(i);
-    const int dy = y[j] - y[i];
-    if (dy == 0) continue;
-    const bool down = dy > 0;
-    const int row = y[i] - yMin;
-    const int at = down ? row : kTile - row;
-    WriteEdge(chains[down][0] + at, chains[down][1] + at, x[i] - x0, x[j] - x[i], std::abs(dy), down ? 0 : 1);
+    if (y[j] > y[i]) WriteEdge(downCeil, downFloor, x[i] - x0, y[i] - yMin, x[j] - x[i], y[j] - y[i]);
+  }
+  for (int s = 0, j = top; s < count; ++s, j = previous(j)) {
+    const int i = previous(j);
+    if (y[i] > y[j]) WriteEdge(upCeil, upFloor, x[j] - x0, y[j] - yMin, x[i] - x[j], y[i] - y[j]);
   }
   // Whichever chain is on the left, a row's span runs from the smaller ceiling to the larger
   // floor; on the face's rows all of them lie in 0..15.
   alignas(16) std::uint8_t left[kTile], end[kTile];
-  Store(left, _mm_min_epu8(Load(chains[1][0]), Reversed(Load(chains[0][0]))));
-  Store(end, _mm_add_epi8(_mm_max_epu8(Load(chains[1][1]), Reversed(Load(chains[0][1]))), _mm_set1_epi8(1)));
+  Store(left, _mm_min_epu8(Load(downCeil), Load(upCeil)));
+  Store(end, _mm_add_epi8(_mm_max_epu8(Load(downFloor), Load(upFloor)), _mm_set1_epi8(1)));
 
   const __m128i fill = _mm_set1_epi8(static_cast<char>(state.fillColour));
   std::uint8_t* row = tile;
