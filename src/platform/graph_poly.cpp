@@ -6,11 +6,12 @@
 // crossing rounds up and a right one down and the fill never reaches past the edge that the
 // outline draws over it.
 //
-// The faces of the cubes, tens of thousands per picture, are small convex quadrilaterals.
-// Every polygon whose outline runs down on one side and up on the other (every convex one)
-// crosses each row exactly twice, so it is filled by walking those two chains of edges row by
-// row with no sorting and no tables; anything else takes the general path that sorts each
-// row's crossings.
+// The faces of the cubes, tens of thousands per picture, are small convex quadrilaterals; those
+// that fit in 16 x 16 pixels inside the clip rectangle are drawn whole by DrawSmallFace
+// (graph_poly_small.cpp). Of the rest, every polygon whose outline runs down on one side and up
+// on the other (every convex one) crosses each row exactly twice, so it is filled by walking
+// those two chains of edges row by row with no sorting; anything else takes the general path
+// that sorts each row's crossings.
 #include <algorithm>
 #include <array>
 #include <cstring>

@@ -129,27 +129,29 @@ bool DrawFace(const int* x, const int* y, int n, int xMin, int yMin, int yMax) {
   // Every row from the top to the row above the bottom is crossed by one edge running down
   // (in the outline's order) and by one running up. Each chain is written from the top vertex
   // on, top to bottom, so the filler an edge writes past its last row is overwritten by the next
-  // edge of its chain, or lies below the face.
-  alignas(16) std::uint8_t downCeil[2 * kTile], downFloor[2 * kTile], upCeil[2 * kTile], upFloor[2 * kTile];
-  for (int s = 0, i = top; s < count; ++s, i = next(i)) {
-    const int j = next(i);
-    if (y[j] > y[i]) WriteEdge(downCeil, downFloor, x[i] - x0, y[i] - yMin, x[j] - x[i], y[j] - y[i]);
-  }
-  for (int s = 0, j = top; s < count; ++s, j = previous(j)) {
-    const int i = previous(j);
-    if (y[i] > y[j]) WriteEdge(upCeil, upFloor, x[j] - x0, y[j] - yMin, x[i] - x[j], y[i] - y[j]);
-  }
-  // Whichever chain is on the left, a row's span runs from the smaller ceiling to the larger
-  // floor; on the face's rows all of them lie in 0..15.
-  alignas(16) std::uint8_t left[kTile], end[kTile];
-  Store(left, _mm_min_epu8(Load(downCeil), Load(upCeil)));
-  Store(end, _mm_add_epi8(_mm_max_epu8(Load(downFloor), Load(upFloor)), _mm_set1_epi8(1)));
+  // edge of its chain, or lies below the face. A face on one row has no fill, only its outline.
+  if (yMax > yMin) {
+    alignas(16) std::uint8_t downCeil[2 * kTile], downFloor[2 * kTile], upCeil[2 * kTile], upFloor[2 * kTile];
+    for (int s = 0, i = top; s < count; ++s, i = next(i)) {
+      const int j = next(i);
+      if (y[j] > y[i]) WriteEdge(downCeil, downFloor, x[i] - x0, y[i] - yMin, x[j] - x[i], y[j] - y[i]);
+    }
+    for (int s = 0, j = top; s < count; ++s, j = previous(j)) {
+      const int i = previous(j);
+      if (y[i] > y[j]) WriteEdge(upCeil, upFloor, x[j] - x0, y[j] - yMin, x[i] - x[j], y[i] - y[j]);
+    }
+    // Whichever chain is on the left, a row's span runs from the smaller ceiling to the larger
+    // floor; on the face's rows all of them lie in 0..15.
+    alignas(16) std::uint8_t left[kTile], end[kTile];
+    Store(left, _mm_min_epu8(Load(downCeil), Load(upCeil)));
+    Store(end, _mm_add_epi8(_mm_max_epu8(Load(downFloor), Load(upFloor)), _mm_set1_epi8(1)));
 
-  const __m128i fill = _mm_set1_epi8(static_cast<char>(state.fillColour));
-  std::uint8_t* row = tile;
-  for (int k = 0; k < yMax - yMin; ++k, row += kScreenWidth) {
-    const __m128i mask = _mm_andnot_si128(FirstBytes(left[k]), FirstBytes(end[k]));
-    Store(row, _mm_or_si128(_mm_and_si128(mask, fill), _mm_andnot_si128(mask, Load(row))));
+    const __m128i fill = _mm_set1_epi8(static_cast<char>(state.fillColour));
+    std::uint8_t* row = tile;
+    for (int k = 0; k < yMax - yMin; ++k, row += kScreenWidth) {
+      const __m128i mask = _mm_andnot_si128(FirstBytes(left[k]), FirstBytes(end[k]));
+      Store(row, _mm_or_si128(_mm_and_si128(mask, fill), _mm_andnot_si128(mask, Load(row))));
+    }
   }
 
   // The outline: each edge's pixels as offsets from the tile's corner (all of them inside the
