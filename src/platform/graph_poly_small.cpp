@@ -111,8 +111,8 @@ inline void WriteEdge(std::uint8_t* ceilings, std::uint8_t* floors, int xt, int 
 template <int corners>
 bool DrawFace(const int* x, const int* y, int n, int xMin, int yMin, int yMax) {
   const int count = corners > 0 ? corners : n;
-  auto next = [count](int i) { return i + 1 < count ? i + 1 : 0; };
-  auto previous = [count](int i) { return i > 0 ? i - 1 : count - 1; };
+  auto next = [&](int i) { return i + 1 < count ? i + 1 : 0; };
+  auto previous = [&](int i) { return i > 0 ? i - 1 : count - 1; };
 
   // An outline that goes down once and up once travels twice the height, any other more.
   int travel = 0, top = 0;
