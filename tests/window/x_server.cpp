@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +36,27 @@ std::vector<std::string> EnvironmentWith(const std::string& display) {
   env.push_back("DISPLAY=" + display);
   return env;
 }
+
+// Xlib's own handler ends the process on any protocol error, such as reading a window that is
+// not mapped yet; the tests ask again instead.
+class XErrorsNoted {
+ public:
+  XErrorsNoted() : previous_(XSetErrorHandler(Note)) { failed_ = false; }
+  ~XErrorsNoted() { XSetErrorHandler(previous_); }
+  // Whether any request sent on d so far failed.
+  bool Failed(Display* d) const {
+    XSync(d, False);
+    return failed_;
+  }
+
+ private:
+  static int Note(Display*, XErrorEvent*) {
+    failed_ = true;
+    return 0;
+  }
+  static inline bool failed_ = false;
+  int (*previous_)(Display*, XErrorEvent*);
+};
 
 int Shift(unsigned long mask) {
   int s = 0;
@@ -70,15 +92,26 @@ bool XServer::Start(int width, int height, std::string& why) {
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
   std::vector<char*> argv = Argv(args);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (devnull >= 0) posix_spawn_file_actions_adddup2(&actions, devnull, 2);
-  int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (devnull >= 0) close(devnull);
+  pid_t parent = getpid();
+  pid_ = fork();
+  if (pid_ == 0) {
+    // A test process that ends without stopping the server (a fatal X error exits it) must not
+    // leave Xvfb running: it would hold the test's output open and the test runner would wait
+    // for it forever. So the server dies with its test, and writes nowhere the runner reads.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(126);
+    close(ready[0]);
+    int devnull = open("/dev/null", O_RDWR);
+    if (devnull >= 0) {
+      dup2(devnull, 0);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+    }
+    execvp("Xvfb", argv.data());
+    _exit(127);
+  }
   close(ready[1]);
-  if (rc != 0) {
+  if (pid_ < 0) {
     close(ready[0]);
     pid_ = -1;
     why = "Xvfb could not be started";
@@ -179,11 +212,16 @@ unsigned long FindWindow(const std::string& display, const std::string& title) {
 bool Capture(const std::string& display, unsigned long window, Picture& picture) {
   Display* d = XOpenDisplay(display.c_str());
   if (!d) return false;
+  XErrorsNoted errors;
   XWindowAttributes attributes;
   bool ok = XGetWindowAttributes(d, window, &attributes) != 0;
   XImage* image = ok ? XGetImage(d, window, 0, 0, static_cast<unsigned>(attributes.width),
                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap)
                      : nullptr;
+  if (image && errors.Failed(d)) {
+    XDestroyImage(image);
+    image = nullptr;
+  }
   if (image) {
     picture.width = attributes.width;
     picture.height = attributes.height;
@@ -206,6 +244,7 @@ bool Capture(const std::string& display, unsigned long window, Picture& picture)
 bool SendCloseRequest(const std::string& display, unsigned long window) {
   Display* d = XOpenDisplay(display.c_str());
   if (!d) return false;
+  XErrorsNoted errors;
   XEvent e{};
   e.xclient.type = ClientMessage;
   e.xclient.window = window;
@@ -213,8 +252,7 @@ bool SendCloseRequest(const std::string& display, unsigned long window) {
   e.xclient.format = 32;
   e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
   e.xclient.data.l[1] = CurrentTime;
-  bool ok = XSendEvent(d, window, False, NoEventMask, &e) != 0;
-  XFlush(d);
+  bool ok = XSendEvent(d, window, False, NoEventMask, &e) != 0 && !errors.Failed(d);
   XCloseDisplay(d);
   return ok;
 }
