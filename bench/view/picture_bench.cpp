@@ -4,8 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
+#include "harness/headless_screen.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
 #include "sim/model.h"
@@ -22,10 +24,8 @@ void PollLikeARun() {
 }
 
 void OpenScreenWithFullUniverse() {
-  platform::headless::Reset();
-  std::int16_t driver = platform::Detect, mode = 0;
-  platform::InitGraph(driver, mode, platform::ShortText{});
-  ui::InitMouseState();
+  static ui::ScreenFont font;
+  if (!harness::OpenHeadlessScreen(font)) std::abort();
   sim::SetStartupDefaults();
   sim::ClearUniverse();
   sim::universe.extents = {28, 28, 28};

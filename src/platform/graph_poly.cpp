@@ -87,12 +87,9 @@ inline void Step(Edge& e) {
   e.r -= carry ? e.dy : 0;
 }
 
+// To the next row, for an edge that also keeps the row it crosses next.
 inline void Advance(Edge& e) {
-  e.q += e.stepQ;
-  e.r += e.stepR;
-  const bool carry = e.r >= e.dy;
-  e.q += carry;
-  e.r -= carry ? e.dy : 0;
+  Step(e);
   ++e.yNext;
 }
 

@@ -51,6 +51,22 @@ std::vector<Polygon> RandomFaces(int count) {
   return out;
 }
 
+struct Box {
+  int x1, y1, x2, y2;
+};
+
+// The points' bounding box, cut to the screen.
+Box BoxOnScreen(const std::vector<PointType>& p) {
+  Box b{kScreenWidth - 1, kScreenHeight - 1, 0, 0};
+  for (const PointType& q : p) {
+    b.x1 = std::max(0, std::min<int>(b.x1, q.x));
+    b.y1 = std::max(0, std::min<int>(b.y1, q.y));
+    b.x2 = std::min(kScreenWidth - 1, std::max<int>(b.x2, q.x));
+    b.y2 = std::min(kScreenHeight - 1, std::max<int>(b.y2, q.y));
+  }
+  return b;
+}
+
 void DrawPolygon(const Polygon& poly) {
   ClearScreen();
   SetFillStyle(SolidFill, kFill);
@@ -128,13 +144,7 @@ TEST_F(FillPolyTest, InsideOfConvexPolygonsIsFilled) {
     }
     if (area == 0) continue;
     const double sign = area > 0 ? 1 : -1;
-    int x1 = kScreenWidth - 1, y1 = kScreenHeight - 1, x2 = 0, y2 = 0;
-    for (const PointType& q : p) {
-      x1 = std::max(0, std::min<int>(x1, q.x));
-      y1 = std::max(0, std::min<int>(y1, q.y));
-      x2 = std::min(kScreenWidth - 1, std::max<int>(x2, q.x));
-      y2 = std::min(kScreenHeight - 1, std::max<int>(y2, q.y));
-    }
+    const auto [x1, y1, x2, y2] = BoxOnScreen(p);
     for (int y = y1; y <= y2; ++y)
       for (int x = x1; x <= x2; ++x) {
         bool deepInside = true;
@@ -347,13 +357,7 @@ Frame ExpectedPicture(const std::vector<PointType>& poly, const ViewPortType& cl
     Line(poly[i].x, poly[i].y, b.x, b.y);
   }
   Frame f = Snapshot();
-  int x1 = kScreenWidth - 1, y1 = kScreenHeight - 1, x2 = 0, y2 = 0;
-  for (const PointType& q : p) {
-    x1 = std::max(0, std::min<int>(x1, q.x));
-    y1 = std::max(0, std::min<int>(y1, q.y));
-    x2 = std::min(kScreenWidth - 1, std::max<int>(x2, q.x));
-    y2 = std::min(kScreenHeight - 1, std::max<int>(y2, q.y));
-  }
+  const auto [x1, y1, x2, y2] = BoxOnScreen(p);
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x)
       if (f[static_cast<std::size_t>(y * kScreenWidth + x)] != kOutline && InFill(p, x, y))

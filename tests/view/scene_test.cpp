@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "harness/headless_screen.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
 #include "platform/mouse_driver.h"
@@ -63,11 +64,7 @@ FaceCentres FacesOf(std::int16_t x, std::int16_t y, std::int16_t z) {
 class Scene : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::headless::Reset();
-    std::int16_t driver = platform::Detect, mode = 0;
-    platform::InitGraph(driver, mode, platform::ShortText{});
-    ASSERT_EQ(platform::GraphResult(), platform::grOk);
-    ui::InitMouseState();
+    ASSERT_TRUE(harness::OpenHeadlessScreen(font_));
     sim::SetStartupDefaults();
     sim::ResetNeighbourhoods();
     sim::ClearUniverse();
@@ -107,6 +104,8 @@ class Scene : public ::testing::Test {
     }
     return at;
   }
+
+  ui::ScreenFont font_;
 };
 
 TEST_F(Scene, SettingsAtStartAndTheViewAreas) {
