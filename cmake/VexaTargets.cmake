@@ -1,23 +1,21 @@
-# The two deliverables differ only in their Real type. A library whose code (or whose headers)
-# uses Real is therefore built twice: NAME_soft for vexa3d (the software 48-bit real) and NAME_x87
-# for vexa3d87 (the hardware floating-point unit). Libraries that do not touch Real are built once.
+# The two deliverables differ only in their Real type. Only the code that computes with Real is
+# built twice, as object libraries NAME_soft for vexa3d (the software 48-bit real) and NAME_x87 for
+# vexa3d87 (the hardware floating-point unit), behind plain headers; every static library is
+# built once. An executable chooses its real type where it is linked, by linking one variant, as
+# it chooses its backend: object files always reach the link, whatever the order of the static
+# libraries that call them.
 #
-#   vexa_variant_library(NAME SOURCES ... [LIBS plain-libs...] [VARIANT_LIBS variant-lib-names...])
-#
-# VARIANT_LIBS are given without suffix; each variant links the matching variant of them.
+#   vexa_variant_library(NAME SOURCES ... [LIBS plain-libs...])
 set(VEXA_VARIANTS soft x87)
 
 function(vexa_variant_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS;VARIANT_LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   foreach(v IN LISTS VEXA_VARIANTS)
-    add_library(${name}_${v} STATIC ${A_SOURCES})
+    add_library(${name}_${v} OBJECT ${A_SOURCES})
     target_include_directories(${name}_${v} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     string(TOUPPER ${v} V)
     target_compile_definitions(${name}_${v} PUBLIC VEXA_REAL_${V}=1)
     target_link_libraries(${name}_${v} PUBLIC ${A_LIBS})
-    foreach(d IN LISTS A_VARIANT_LIBS)
-      target_link_libraries(${name}_${v} PUBLIC ${d}_${v})
-    endforeach()
   endforeach()
 endfunction()
 
@@ -43,6 +41,22 @@ function(vexa_test name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VEXA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# One GoogleTest suite run on both real types: its sources are compiled once, and NAME_soft and
+# NAME_x87 link them with the matching variant of VARIANT (a vexa_variant_library name).
+function(vexa_variant_test name)
+  cmake_parse_arguments(A "" "VARIANT" "SOURCES;LIBS" ${ARGN})
+  add_library(${name}_objects OBJECT ${A_SOURCES})
+  target_link_libraries(${name}_objects PRIVATE ${A_LIBS} GTest::gtest)
+  foreach(v IN LISTS VEXA_VARIANTS)
+    # LIBS again, directly: an object library among them (a backend) reaches only the targets
+    # that link it themselves.
+    add_executable(${name}_${v})
+    target_link_libraries(${name}_${v} PRIVATE ${name}_objects ${A_LIBS} ${A_VARIANT}_${v} GTest::gtest GTest::gtest_main)
+    gtest_discover_tests(${name}_${v} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "VEXA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endforeach()
 endfunction()
 
 # A Google Benchmark program.

@@ -14,6 +14,7 @@
 #include "ui/mouse.h"
 #include "view/scene.h"
 #include "view/view_settings.h"
+#include "view/view_transform.h"
 
 namespace {
 

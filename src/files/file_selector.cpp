@@ -7,10 +7,10 @@
 #include "files/file_formats.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
-#include "platform/real.h"
 #include "ui/fast_draw.h"
 #include "ui/mouse.h"
 #include "ui/widgets.h"
+#include "view/scroll_thumb.h"
 
 namespace files {
 
@@ -147,17 +147,7 @@ void ShowNameField(const ShortText& text) {
   ui::FastTextAt(220, 131, text);
 }
 
-std::int16_t ScrollThumbX() {
-  const std::uint8_t count = selector.entryCount;
-  // Byte arithmetic as the dialog always had it: an empty listing gives 233.
-  const std::uint8_t lastPageFirst = count % 24 != 0 ? static_cast<std::uint8_t>(count - count % 24 + 1)
-                                                     : static_cast<std::uint8_t>(count - 23);
-  using platform::Real;
-  Real offset = Real(182) / Real(lastPageFirst) * Real(selector.page) * Real(24);
-  std::int32_t t = 184 + Trunc(offset);
-  if (t > 350) t = 350;
-  return static_cast<std::int16_t>(t);
-}
+std::int16_t ScrollThumbX() { return view::ScrollThumbX(selector.entryCount, selector.page); }
 
 void DrawScrollBar() {
   Panel(kScrollTrack, ui::SunkenPanel);

@@ -1,5 +1,5 @@
 // The deliverable's real-number type: vexa3d computes on the software 48-bit real, vexa3d87 on
-// the hardware floating-point unit. Only libraries built in both variants may include this.
+// the hardware floating-point unit. Only the sources built once per real type (vexa_variant_library) include this.
 #pragma once
 
 #if defined(VEXA_REAL_SOFT)

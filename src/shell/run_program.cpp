@@ -39,6 +39,7 @@ void StartUp() {
   view::viewSettings.centreY = 200;
   sim::SetStartupDefaults();
   sim::ResetNeighbourhoods();
+  view::ResetDrawingOrder();
   view::runPoll = PollRunControls;
 
   DrawMainScreen();

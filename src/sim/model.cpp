@@ -10,8 +10,6 @@ std::uint8_t neighbourhoodCycleLength;
 std::int16_t generationCounter;
 DisplayOptions displayOptions;
 RunFlags runFlags;
-std::uint8_t topFacesShown;
-std::uint8_t highYFacesShown;
 
 Rule& RuleAt(int group1to5, int rule1to4) { return ruleTable.groups[group1to5 - 1].rules[rule1to4 - 1]; }
 
@@ -45,8 +43,6 @@ void SetStartupDefaults() {
   CellValue(Green) = 3;
   displayOptions = DisplayOptions{0, 1, 1};
   runFlags = RunFlags{0, 0, 1, 0};
-  topFacesShown = 1;
-  highYFacesShown = 1;
 }
 
 void ResetNeighbourhoods() {

@@ -98,8 +98,6 @@ extern std::uint8_t neighbourhoodCycleLength;
 extern std::int16_t generationCounter;
 extern DisplayOptions displayOptions;
 extern RunFlags runFlags;
-// The scene drawing's order flags.
-extern std::uint8_t topFacesShown, highYFacesShown;
 
 // group1to5 in 1..5, rule1to4 in 1..4.
 Rule& RuleAt(int group1to5, int rule1to4);

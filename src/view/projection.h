@@ -14,7 +14,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/graph.h"
+#include "view/cell_corners.h"
 
 namespace view {
 
@@ -77,14 +77,6 @@ inline void FinishProjection(const R& rx, const R& ry, const R& rz, std::uint16_
   sx = static_cast<std::int16_t>(static_cast<std::uint32_t>(Round(f * ry)) + static_cast<std::uint32_t>(centreX));
   sy = static_cast<std::int16_t>(static_cast<std::uint32_t>(Round(f * rz)) + static_cast<std::uint32_t>(centreY));
 }
-
-// The screen points of the eight corners of a cell's cube, each moved into the cube by the
-// spacing along every axis: C, A, D, B on the cell's upper grid layer, E, F, G, H on the lower.
-// They are kept in pairs that differ only in X, low X first.
-enum CellCorner : int { CornerC, CornerA, CornerB, CornerD, CornerH, CornerF, CornerG, CornerE };
-struct CellCornerPoints {
-  platform::PointType at[8];  // indexed by CellCorner
-};
 
 template <class R>
 struct EyePoint {

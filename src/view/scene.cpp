@@ -13,6 +13,8 @@
 namespace view {
 
 CellPoll runPoll = nullptr;
+std::uint8_t topFacesShown = 1;
+std::uint8_t highYFacesShown = 1;
 
 namespace {
 
@@ -70,17 +72,22 @@ void DrawRow(std::int16_t y, std::int16_t z, std::uint8_t poll) {
 
 void DrawLayer(std::int16_t z, std::uint8_t poll) {
   const std::int16_t extentY = sim::universe.extents.y;
-  sim::highYFacesShown = 1;
+  highYFacesShown = 1;
   std::int16_t y = 1;
   for (; y <= extentY; ++y) {
     DrawRow(y, z, poll);
-    if (!sim::highYFacesShown) break;
+    if (!highYFacesShown) break;
   }
-  if (sim::highYFacesShown) return;
+  if (highYFacesShown) return;
   for (std::int16_t back = extentY; back >= y; --back) DrawRow(back, z, poll);
 }
 
 }  // namespace
+
+void ResetDrawingOrder() {
+  topFacesShown = 1;
+  highYFacesShown = 1;
+}
 
 void SelectViewArea() { platform::SetViewPort(101, 31, platform::GetMaxX(), platform::GetMaxY(), platform::ClipOn); }
 
@@ -158,13 +165,13 @@ void DrawAllCells(std::uint8_t poll) {
   std::int16_t z = 1;
   for (; z <= extentZ; ++z) {
     DrawLayer(z, poll);
-    if (!sim::topFacesShown) break;
+    if (!topFacesShown) break;
   }
-  if (!sim::topFacesShown) {
+  if (!topFacesShown) {
     for (std::int16_t back = extentZ; back >= z; --back) DrawLayer(back, poll);
   }
-  sim::topFacesShown = 1;
-  sim::highYFacesShown = 1;
+  topFacesShown = 1;
+  highYFacesShown = 1;
 }
 
 void DrawCell(std::int16_t x, std::int16_t y, std::int16_t z) {
@@ -180,13 +187,13 @@ void DrawCell(std::int16_t x, std::int16_t y, std::int16_t z) {
   const platform::PointType& G = corners.at[CornerG];
 
   const bool bottom = D.y < C.y;
-  if (bottom) sim::topFacesShown = 0;
+  if (bottom) topFacesShown = 0;
 
   const std::int16_t maxX = platform::GetMaxX();
   const bool someLeftOfEdge = D.x < maxX || G.x < maxX || E.x < maxX || B.x < maxX;
-  const bool lowYSide = sim::topFacesShown ? D.x > G.x : E.x > B.x;
+  const bool lowYSide = topFacesShown ? D.x > G.x : E.x > B.x;
   const bool lowY = someLeftOfEdge && lowYSide;
-  if (lowY) sim::highYFacesShown = 0;
+  if (lowY) highYFacesShown = 0;
 
   const sim::CellState state = sim::universe.current[sim::SlotIndex(x, y, z)];
   if (state == sim::Dead || state > sim::Green) return;

@@ -14,6 +14,13 @@ namespace view {
 using CellPoll = void (*)();
 extern CellPoll runPoll;
 
+// The drawing order's flags. topFacesShown: no cell of the current drawing has shown its bottom
+// face yet, layers go bottom-up; highYFacesShown: no cell of the current layer has shown its
+// low-y face yet, rows go in ascending y. DrawCell clears them; between drawings both are set.
+extern std::uint8_t topFacesShown, highYFacesShown;
+// Both flags set, as at start-up.
+void ResetDrawingOrder();
+
 void SelectViewArea();     // (101, 31)-(GetMaxX, GetMaxY), clipping on
 void SelectWholeScreen();  // (0, 0)-(GetMaxX, GetMaxY), clipping on
 

@@ -1,11 +1,11 @@
-// The numbers that choose the 3D picture, the scale and rotation derived from them, and the
-// projection of a grid point to a pixel of the current view port.
+// The numbers that choose the 3D picture, the scale derived from them, and the projection of a
+// grid point to a pixel of the current view port. Nothing here depends on the real type: the
+// rotation the projection computes with stays inside the view (view/view_transform.h).
 #pragma once
 
 #include <cstdint>
 
-#include "platform/real.h"
-#include "view/projection.h"
+#include "view/cell_corners.h"
 
 namespace view {
 
@@ -23,13 +23,11 @@ inline constexpr ViewSettings kInitialViewSettings{600, -30, 20, 140, 1, 270, 20
 
 extern ViewSettings viewSettings;
 
-using ViewMatrixType = Matrix3<platform::Real>;
-
-// Derived by ComputeViewTransform; ProjectPoint reads these (and distance, zoom, centreX,
-// centreY) and nothing else, so they stay as they were until the next ComputeViewTransform.
+// Derived by ComputeViewTransform together with the rotation; ProjectPoint reads these (and
+// distance, zoom, centreX, centreY) and nothing else, so they stay as they were until the next
+// ComputeViewTransform.
 extern std::uint8_t LargestExtent;
 extern std::int16_t CellStep;
-extern ViewMatrixType ViewMatrix;
 
 // From viewSettings and sim::universe.extents.
 void ComputeViewTransform();

@@ -81,6 +81,15 @@ TEST_F(StartUpTest, MainLoopStartsFromTheDefaults) {
   EXPECT_EQ(sim::runFlags.fullScreen, 0);
 }
 
+// Whatever a drawing before left of them, the drawing order starts bottom-up and in ascending rows.
+TEST(StartUpOrderTest, StartUpSetsBothDrawingOrderFlags) {
+  view::topFacesShown = 0;
+  view::highYFacesShown = 0;
+  shell_test::StartProgram();
+  EXPECT_NE(view::topFacesShown, 0);
+  EXPECT_NE(view::highYFacesShown, 0);
+}
+
 // The view shows the empty grid of the 15 x 15 x 15 universe although "3D-Raster" is off.
 TEST_F(StartUpTest, ViewAreaShowsTheGridAlone) {
   ASSERT_EQ(sim::displayOptions.gridShown, 0);

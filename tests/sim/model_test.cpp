@@ -22,8 +22,6 @@ TEST(ModelDefaults, StartUpSetsExtentsOptionsFlagsAndCellValues) {
   EXPECT_EQ(runFlags.abortRequested, 0);
   EXPECT_NE(runFlags.waitEachGeneration, 0);
   EXPECT_EQ(runFlags.fullScreen, 0);
-  EXPECT_NE(topFacesShown, 0);
-  EXPECT_NE(highYFacesShown, 0);
   EXPECT_EQ(generationCounter, 0);
   const std::uint8_t expectedValues[4] = {0, 1, 2, 3};
   for (CellState s = Dead; s <= Green; ++s) EXPECT_EQ(CellValue(s), expectedValues[s]) << int(s);

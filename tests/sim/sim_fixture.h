@@ -21,8 +21,6 @@ inline void StartUp() {
   sim::generationCounter = 0;
   sim::displayOptions = sim::DisplayOptions{};
   sim::runFlags = sim::RunFlags{};
-  sim::topFacesShown = 0;
-  sim::highYFacesShown = 0;
   sim::SetStartupDefaults();
   sim::ResetNeighbourhoods();
   sim::ClearUniverse();

@@ -1,6 +1,6 @@
 // The scene on the headless screen: which faces each cube shows, in which colours, in which
 // order the cells are drawn, the per-cell poll, the grid, the universe frame and the redraw.
-// Built once per real type.
+// Compiled once and run on both real types.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -31,7 +31,7 @@ struct PollRecord {
 };
 std::vector<PollRecord> polls;
 
-void RecordPoll() { polls.push_back({platform::ScreenChangeCount(), sim::topFacesShown, sim::highYFacesShown}); }
+void RecordPoll() { polls.push_back({platform::ScreenChangeCount(), view::topFacesShown, view::highYFacesShown}); }
 
 std::uint8_t ViewPixel(const PointType& p) { return platform::GetPixelAbs(kViewLeft + p.x, kViewTop + p.y); }
 
@@ -68,8 +68,8 @@ class Scene : public ::testing::Test {
     sim::SetStartupDefaults();
     sim::ResetNeighbourhoods();
     sim::ClearUniverse();
-    sim::topFacesShown = 1;
-    sim::highYFacesShown = 1;
+    view::topFacesShown = 1;
+    view::highYFacesShown = 1;
     view::viewSettings = view::kInitialViewSettings;
     view::runPoll = &RecordPoll;
     polls.clear();
@@ -182,8 +182,8 @@ TEST_P(SceneOrder, OneCellAtFiveSixSeven) {
   SetCell(5, 6, 7, sim::Blue);
   EXPECT_EQ(DrawAndListDrawingPolls(), c.drawnAt);
   EXPECT_EQ(polls.size(), c.polls);
-  EXPECT_EQ(sim::topFacesShown, 1);
-  EXPECT_EQ(sim::highYFacesShown, 1);
+  EXPECT_EQ(view::topFacesShown, 1);
+  EXPECT_EQ(view::highYFacesShown, 1);
 }
 
 // 15 x 15 x 15: a layer is 225 positions, a row 15. The cell's position in its layer is
@@ -266,8 +266,8 @@ TEST_F(Scene, DrawCellOfADeadCellDrawsNothingButSetsTheFlags) {
   std::uint64_t before = platform::ScreenChangeCount();
   view::DrawCell(3, 3, 3);
   EXPECT_EQ(platform::ScreenChangeCount(), before);
-  EXPECT_EQ(sim::topFacesShown, 0);
-  EXPECT_EQ(sim::highYFacesShown, 0);
+  EXPECT_EQ(view::topFacesShown, 0);
+  EXPECT_EQ(view::highYFacesShown, 0);
 }
 
 TEST_F(Scene, AnEmptyUniverseDrawsNothingButPollsAtEveryPosition) {
