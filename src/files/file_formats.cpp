@@ -15,8 +15,6 @@ namespace {
 
 using platform::ShortText;
 
-constexpr int kMaxImageCells = sim::kMaxExtent * sim::kMaxExtent * sim::kMaxExtent;
-
 // The pointer goes to the screen centre after every error box of the file operations.
 void ShowFileError(const ShortText& text) {
   ui::ShowMouse(false);
@@ -29,67 +27,44 @@ void ShowPleaseWait(const ShortText& title) {
   ui::ShowNotice(title, "BITTE WARTEN"_cp, 9);
 }
 
-bool ExtentAllowed(std::uint8_t e) { return e >= 1 && e <= sim::kMaxExtent; }
-
-// Reads the image whole and checks it before anything of the universe changes: a file that is
-// short of its cells or claims extents beyond the grid is refused as a wrong format.
-void LoadImage(platform::DosFile& file, bool& failed) {
-  std::uint8_t header[kImageHeaderSize] = {};
+// The file's first bytes, at most `capacity`. A read that fails part way gives the bytes before
+// the failure, which is all a decode of them may go by.
+std::uint16_t ReadUpTo(platform::DosFile& file, std::uint8_t* bytes, std::uint16_t capacity) {
   std::uint16_t done = 0;
-  platform::BlockRead(file, header, 1, done);
-  if (platform::IOResult() != 0 || done != 1 || header[0] != kImageMarker) {
-    failed = true;
-    ShowFileError("FALSCHES DATEIFORMAT"_cp);
-    return;
-  }
-  platform::BlockRead(file, header + 1, kImageHeaderSize - 1, done);
-  bool whole = platform::IOResult() == 0 && done == kImageHeaderSize - 1 && ExtentAllowed(header[1]) &&
-               ExtentAllowed(header[2]) && ExtentAllowed(header[3]);
-  static std::array<std::uint8_t, kMaxImageCells> cells;
-  std::uint16_t count = 0;
-  if (whole) {
-    count = static_cast<std::uint16_t>(header[1] * header[2] * header[3]);
-    platform::BlockRead(file, cells.data(), count, done);
-    whole = platform::IOResult() == 0 && done == count;
-  }
-  if (!whole) {
-    failed = true;
-    ShowFileError("FALSCHES DATEIFORMAT"_cp);
-    return;
-  }
+  platform::BlockRead(file, bytes, capacity, done);
+  platform::IOResult();
+  return done;
+}
 
+void LoadImage(platform::DosFile& file, bool& failed) {
+  static std::array<std::uint8_t, kMaxImageSize> bytes;
+  static DecodedImage image;
+  const std::uint16_t size = ReadUpTo(file, bytes.data(), kMaxImageSize);
+  if (DecodeImage({bytes.data(), size}, image) != FormatFault::None) {
+    failed = true;
+    ShowFileError("FALSCHES DATEIFORMAT"_cp);
+    return;
+  }
   ShowPleaseWait("Laden..."_cp);
-  sim::ClearUniverse();
-  sim::generationCounter = 0;
-  sim::universe.extents = {header[1], header[2], header[3]};
-  std::size_t at = 0;
-  for (int x = 1; x <= header[1]; ++x)
-    for (int y = 1; y <= header[2]; ++y)
-      for (int z = 1; z <= header[3]; ++z) {
-        std::uint8_t b = cells[at++];
-        // Drawing, counting and the rules know only the four states.
-        sim::universe.current[sim::SlotIndex(x, y, z)] = b <= sim::Green ? b : sim::Dead;
-      }
-  sim::universe.next = sim::universe.current;
+  ApplyImage(image);
   failed = false;
-  view::ComputeViewTransform();
 }
 
 void LoadConfiguration(platform::DosFile& file, bool& failed) {
   std::array<std::uint8_t, kConfigurationSize> bytes{};
-  std::uint16_t done = 0;
-  platform::BlockRead(file, bytes.data(), kConfigurationSize, done);
-  if (platform::IOResult() != 0 || done != kConfigurationSize) {
+  sim::RuleTable rules{};
+  const std::uint16_t size = ReadUpTo(file, bytes.data(), kConfigurationSize);
+  if (DecodeConfiguration({bytes.data(), size}, rules) != FormatFault::None) {
     failed = true;
     ShowFileError("FALSCHES DATEIFORMAT"_cp);
     return;
   }
   ShowPleaseWait("Laden..."_cp);
-  std::memcpy(&sim::ruleTable, bytes.data(), kConfigurationSize);
+  ApplyConfiguration(rules);
   failed = false;
 }
 
-std::uint16_t EncodeImage(std::array<std::uint8_t, kImageHeaderSize + kMaxImageCells>& out) {
+std::uint16_t EncodeImage(std::array<std::uint8_t, kMaxImageSize>& out) {
   const sim::UniverseExtents& e = sim::universe.extents;
   std::size_t at = 0;
   out[at++] = kImageMarker;
@@ -125,6 +100,16 @@ bool CanCreateFile(const ShortText& name) {
   platform::IOResult();
   return true;
 }
+
+void ApplyImage(const DecodedImage& image) {
+  sim::generationCounter = 0;
+  sim::universe.extents = image.extents;
+  sim::universe.current = image.cells;
+  sim::universe.next = image.cells;
+  view::ComputeViewTransform();
+}
+
+void ApplyConfiguration(const sim::RuleTable& rules) { sim::ruleTable = rules; }
 
 void LoadFromFile(const ShortText& name, bool isImage, bool& failed) {
   ui::ShowMouse(false);
@@ -168,7 +153,7 @@ void SaveToFile(const ShortText& name, bool isImage, const ShortText* listed, st
   }
   ShowPleaseWait("Speichern..."_cp);
 
-  static std::array<std::uint8_t, kImageHeaderSize + kMaxImageCells> bytes;
+  static std::array<std::uint8_t, kMaxImageSize> bytes;
   std::uint16_t count = 0;
   if (isImage) {
     count = EncodeImage(bytes);
