@@ -85,7 +85,7 @@ BENCHMARK(BM_LibraryBar)->Args({58, 21})->Args({401, 301})->Args({637, 480});
 void BM_DrawButton(benchmark::State& state) {
   OpenScreen();
   for (auto _ : state) {
-    ui::DrawButton(550, 338, 607, 358, "Ok"_cp);
+    ui::DrawButton({550, 338, 607, 358}, "Ok"_cp);
     benchmark::ClobberMemory();
   }
 }

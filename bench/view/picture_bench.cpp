@@ -12,6 +12,7 @@
 #include "platform/headless/headless.h"
 #include "sim/model.h"
 #include "ui/mouse.h"
+#include "ui/view_port.h"
 #include "view/scene.h"
 #include "view/view_settings.h"
 #include "view/view_transform.h"
@@ -45,7 +46,7 @@ void BM_FullUniversePicture(benchmark::State& state) {
     platform::ClearViewPort();
     view::ComputeViewTransform();
     view::DrawAllCells(1);
-    view::SelectWholeScreen();
+    ui::SelectWholeScreen();
   }
   state.SetLabel("28x28x28 living cells, start-up view");
 }
@@ -59,7 +60,7 @@ void BM_FullUniversePictureWithoutPoll(benchmark::State& state) {
     platform::ClearViewPort();
     view::ComputeViewTransform();
     view::DrawAllCells(0);
-    view::SelectWholeScreen();
+    ui::SelectWholeScreen();
   }
 }
 BENCHMARK(BM_FullUniversePictureWithoutPoll)->Unit(benchmark::kMillisecond);
@@ -94,7 +95,7 @@ void BM_FullUniverseFacesOnly(benchmark::State& state) {
       platform::FillPoly(5, &faces[n]);
     }
   }
-  view::SelectWholeScreen();
+  ui::SelectWholeScreen();
   state.SetLabel("65,856 faces");
 }
 BENCHMARK(BM_FullUniverseFacesOnly)->Unit(benchmark::kMillisecond);

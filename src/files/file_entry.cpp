@@ -46,7 +46,7 @@ void EditName() {
   const ShortText extension = KindExtension(selector.isImage);
   ui::ShowMouse(false);
   ShortText text;
-  ui::DrawPanel(210, 125, 324, 145, ui::SunkenPanel);
+  ui::DrawPanel({210, 125, 324, 145}, ui::SunkenPanel);
   ShortText saved = selector.listing[selector.selected];
   platform::SetColor(0);
   platform::OutTextXY(284, 131, "."_cp + extension);
@@ -82,7 +82,7 @@ void EditName() {
     selector.done = 1;
   }
   ui::ShowMouse(false);
-  ui::DrawPanel(210, 125, 324, 145, ui::RaisedPanel);
+  ui::DrawPanel({210, 125, 324, 145}, ui::RaisedPanel);
   platform::SetColor(0);
   ui::FastTextAt(220, 131, text);
   ui::ShowMouse(true);
@@ -90,7 +90,7 @@ void EditName() {
 
 void EditPath() {
   ui::ShowMouse(false);
-  ui::DrawPanel(210, 154, 480, 174, ui::SunkenPanel);
+  ui::DrawPanel({210, 154, 480, 174}, ui::SunkenPanel);
   bool changed = false;
   do {
     platform::SetFillStyle(platform::SolidFill, 14);
@@ -128,7 +128,7 @@ void EditPath() {
 
   // A relative path is listed as the directory it led to, as a directory click shows it.
   selector.path = platform::GetDir();
-  ui::DrawPanel(210, 154, 480, 174, ui::RaisedPanel);
+  ui::DrawPanel({210, 154, 480, 174}, ui::RaisedPanel);
   ShowPathField();
   BuildListing(selector.path);
   SortListing();

@@ -2,13 +2,12 @@
 // list and the event loop.
 #include "files/file_selector.h"
 
-#include <vector>
-
 #include "files/file_formats.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "ui/fast_draw.h"
 #include "ui/mouse.h"
+#include "ui/saved_area.h"
 #include "ui/widgets.h"
 #include "view/scroll_thumb.h"
 
@@ -20,31 +19,27 @@ namespace {
 
 using platform::ShortText;
 
-struct Rect {
-  std::int16_t x1, y1, x2, y2;
-};
+using ui::Rect;
 constexpr Rect kBody{150, 95, 490, 381};
 constexpr Rect kTitleBar{154, 99, 486, 114};
 constexpr Rect kNameField{210, 125, 324, 145};
 constexpr Rect kPathField{210, 154, 480, 174};
 constexpr Rect kListPanel{160, 206, 390, 350};
 constexpr Rect kListArea{170, 214, 388, 344};
-constexpr Rect kScrollLeft{160, 351, 180, 371};
 constexpr Rect kScrollTrack{182, 351, 368, 371};
-constexpr Rect kScrollRight{370, 351, 390, 371};
-constexpr Rect kCancel{400, 351, 480, 371};
+// The arrows are the screen font's left- and right-pointing triangles.
+const ui::Button kScrollLeft{{160, 351, 180, 371}, "\x11"_cp};
+const ui::Button kScrollRight{{370, 351, 390, 371}, "\x10"_cp};
+const ui::Button kCancel{{400, 351, 480, 371}, "ABBRUCH"_cp};
+// Its label says what the dialog does.
 constexpr Rect kConfirm{400, 321, 480, 341};
 constexpr std::int16_t kPathShownChars = 31;
 
-void Panel(const Rect& r, const ui::PanelStyle& style) { ui::DrawPanel(r.x1, r.y1, r.x2, r.y2, style); }
-bool Inside(const Rect& r, std::int16_t x, std::int16_t y) { return ui::PointerInRect(r.x1, r.y1, r.x2, r.y2, x, y); }
 
 ShortText Title() {
   return (selector.isImage ? "Bild"_cp : "Konfiguration"_cp) + (selector.isLoad ? " laden"_cp : " speichern"_cp);
 }
 ShortText ConfirmLabel() { return selector.isLoad ? "LADEN"_cp : "SPEICHERN"_cp; }
-ShortText LeftArrow() { return ShortText::FromAscii("\x11"); }
-ShortText RightArrow() { return ShortText::FromAscii("\x10"); }
 
 bool IsDirectoryEntry(const ShortText& entry) { return !entry.empty() && entry[entry.length - 1] == '\\'; }
 
@@ -57,21 +52,21 @@ void DrawEntryPlain(std::int16_t x, std::int16_t y, const ShortText& entry) { ui
 bool HighlightedOnPage(int base) { return selector.highlighted >= base + 1 && selector.highlighted <= base + 24; }
 
 void DrawLayout() {
-  Panel(kBody, ui::RaisedPanel);
-  Panel(kTitleBar, ui::SunkenPanel);
+  ui::DrawPanel(kBody, ui::RaisedPanel);
+  ui::DrawPanel(kTitleBar, ui::SunkenPanel);
   ShortText title = Title();
   ui::ShadowText(static_cast<std::int16_t>(150 + (340 - platform::TextWidth(title)) / 2), 103, title, 15, 0);
   ui::ShadowText(160, 131, "Name:"_cp, 15, 0);
   ui::ShadowText(160, 160, "Pfad:"_cp, 15, 0);
   ui::ShadowText(160, 189, "Dateien:"_cp, 15, 0);
-  Panel(kNameField, ui::RaisedPanel);
-  Panel(kPathField, ui::RaisedPanel);
-  Panel(kListPanel, ui::RaisedPanel);
-  ui::DrawButton(kScrollLeft.x1, kScrollLeft.y1, kScrollLeft.x2, kScrollLeft.y2, LeftArrow());
-  Panel(kScrollTrack, ui::SunkenPanel);
-  ui::DrawButton(kScrollRight.x1, kScrollRight.y1, kScrollRight.x2, kScrollRight.y2, RightArrow());
-  ui::DrawButton(kCancel.x1, kCancel.y1, kCancel.x2, kCancel.y2, "ABBRUCH"_cp);
-  ui::DrawButton(kConfirm.x1, kConfirm.y1, kConfirm.x2, kConfirm.y2, ConfirmLabel());
+  ui::DrawPanel(kNameField, ui::RaisedPanel);
+  ui::DrawPanel(kPathField, ui::RaisedPanel);
+  ui::DrawPanel(kListPanel, ui::RaisedPanel);
+  ui::DrawButton(kScrollLeft);
+  ui::DrawPanel(kScrollTrack, ui::SunkenPanel);
+  ui::DrawButton(kScrollRight);
+  ui::DrawButton(kCancel);
+  ui::DrawButton(kConfirm, ConfirmLabel());
 }
 
 void ResetToFirstEntry() {
@@ -87,20 +82,18 @@ void RunEventLoop() {
   while (!selector.done) {
     std::int16_t x = 0, y = 0, buttons = 0;
     ui::PollMouse(x, y, buttons);
-    ui::TrackButton(kScrollLeft.x1, kScrollLeft.y1, kScrollLeft.x2, kScrollLeft.y2, 1, x, y, buttons, LeftArrow(),
-                    scrollLeft);
-    ui::TrackButton(kScrollRight.x1, kScrollRight.y1, kScrollRight.x2, kScrollRight.y2, 1, x, y, buttons,
-                    RightArrow(), scrollRight);
-    ui::TrackButton(kCancel.x1, kCancel.y1, kCancel.x2, kCancel.y2, 1, x, y, buttons, "ABBRUCH"_cp, selector.done);
-    ui::TrackButton(kConfirm.x1, kConfirm.y1, kConfirm.x2, kConfirm.y2, 1, x, y, buttons, ConfirmLabel(), confirm);
+    ui::TrackButton(kScrollLeft, 1, x, y, buttons, scrollLeft);
+    ui::TrackButton(kScrollRight, 1, x, y, buttons, scrollRight);
+    ui::TrackButton(kCancel, 1, x, y, buttons, selector.done);
+    ui::TrackButton(kConfirm, 1, x, y, buttons, ConfirmLabel(), confirm);
     HandleListClick(x, y, buttons, confirm);
-    if (Inside(kListArea, x, y)) {
+    if (ui::PointerInRect(kListArea, x, y)) {
       ui::UseCrossPointer();
     } else {
       ui::UseHandPointer();
     }
-    if (buttons == 1 && Inside(kPathField, x, y)) EditPath();
-    if (buttons == 1 && Inside(kNameField, x, y)) EditName();
+    if (buttons == 1 && ui::PointerInRect(kPathField, x, y)) EditPath();
+    if (buttons == 1 && ui::PointerInRect(kNameField, x, y)) EditName();
     if (scrollLeft) {
       scrollLeft = 0;
       if (selector.page > 0) {
@@ -150,14 +143,14 @@ void ShowNameField(const ShortText& text) {
 std::int16_t ScrollThumbX() { return view::ScrollThumbX(selector.entryCount, selector.page); }
 
 void DrawScrollBar() {
-  Panel(kScrollTrack, ui::SunkenPanel);
+  ui::DrawPanel(kScrollTrack, ui::SunkenPanel);
   std::int16_t t = ScrollThumbX();
-  ui::DrawPanel(t, 353, static_cast<std::int16_t>(t + 16), 369, ui::RaisedPanel);
+  ui::DrawPanel({t, 353, static_cast<std::int16_t>(t + 16), 369}, ui::RaisedPanel);
 }
 
 void DrawListPage(int first, int last) {
   ui::ShowMouse(false);
-  Panel(kListPanel, ui::RaisedPanel);
+  ui::DrawPanel(kListPanel, ui::RaisedPanel);
   platform::SetColor(0);
   if (last > selector.entryCount) last = selector.entryCount;
   for (int i = first; i <= last; ++i) {
@@ -174,7 +167,7 @@ void DrawListPage(int first, int last) {
 }
 
 void HandleListClick(std::int16_t x, std::int16_t y, std::int16_t buttons, std::uint8_t& confirm) {
-  if (!Inside(kListArea, x, y) || (buttons != 1 && buttons != 2)) return;
+  if (!ui::PointerInRect(kListArea, x, y) || (buttons != 1 && buttons != 2)) return;
   const int base = selector.page * 24;
   const std::uint8_t old = selector.selected;
   const int column = (x - 169) / 110;
@@ -211,7 +204,7 @@ void HandleListClick(std::int16_t x, std::int16_t y, std::int16_t buttons, std::
       ui::PollMouse(wx, wy, wb);
     } while (wb != 0);
     ui::ShowMouse(false);
-    Panel(kPathField, ui::RaisedPanel);
+    ui::DrawPanel(kPathField, ui::RaisedPanel);
     ShowPathField();
     ShowNameField(selector.listing[1]);
     ui::ShowMouse(true);
@@ -235,15 +228,15 @@ void HandleListClick(std::int16_t x, std::int16_t y, std::int16_t buttons, std::
 
 void RunFileSelector(bool isLoad, bool isImage, bool& failed) {
   ui::ShowMouse(false);
-  std::vector<std::uint8_t> saved(platform::ImageSize(kBody.x1, kBody.y1, kBody.x2, kBody.y2));
-  platform::GetImage(kBody.x1, kBody.y1, kBody.x2, kBody.y2, saved.data());
+  ui::SavedArea saved;
+  ui::SaveArea(saved, kBody);
 
   selector.isLoad = isLoad;
   selector.isImage = isImage;
   selector.done = 0;
   selector.failed = &failed;
   DrawLayout();
-  ui::SetMouseRange(kBody.x1, kBody.y1, kBody.x2, kBody.y2);
+  ui::SetMouseRange(kBody);
   ResetToFirstEntry();
   failed = true;
 
@@ -264,8 +257,8 @@ void RunFileSelector(bool isLoad, bool isImage, bool& failed) {
   ui::UseHandPointer();
 
   ui::ShowMouse(false);
-  platform::PutImage(kBody.x1, kBody.y1, saved.data(), platform::NormalPut);
-  ui::SetMouseRange(0, 0, 639, 479);
+  ui::RestoreArea(saved);
+  ui::SetMouseRange({0, 0, 639, 479});
   ui::ShowMouse(true);
   selector.failed = nullptr;
 }

@@ -8,9 +8,11 @@
 #include "shell/main_screen.h"
 #include "shell/run_modes.h"
 #include "sim/model.h"
+#include "ui/helpers.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
 #include "ui/mouse.h"
+#include "ui/view_port.h"
 #include "ui/widgets.h"
 #include "view/scene.h"
 #include "view/view_settings.h"
@@ -18,30 +20,6 @@
 namespace shell {
 
 namespace {
-
-// The controls in the order they track a press.
-enum Control : std::size_t {
-  kStart, kJump, kDraw, kFullScreen, kFileMenu, kOptionsMenu, kEditor, kConfiguration, kInfo,
-  kDistancePlus, kDistanceMinus, kTiltUp, kTiltDown, kTurnLeft, kTurnRight, kZoomPlus, kZoomMinus,
-  kStandardView, kControlCount
-};
-
-struct ControlRect {
-  std::int16_t x1, y1, x2, y2;
-  platform::ShortText label;
-};
-
-const ControlRect kControls[kControlCount] = {
-    {14, 445, 86, 465, "Start"_cp},         {14, 420, 86, 440, "Sprung"_cp},
-    {14, 395, 86, 415, "Zeichnen"_cp},      {14, 370, 86, 390, "Vollbild"_cp},
-    {10, 4, 90, 26, "DATEI"_cp},            {100, 4, 204, 26, "OPTIONEN"_cp},
-    {214, 4, 302, 26, "EDITOR"_cp},         {312, 4, 456, 26, "KONFIGURATION"_cp},
-    {466, 4, 538, 26, "INFO"_cp},           {28, 322, 48, 342, "+"_cp},
-    {52, 322, 72, 342, "-"_cp},             {40, 158, 60, 178, "\x1e"_cp},
-    {40, 202, 60, 222, "\x1f"_cp},          {18, 180, 38, 200, "\x11"_cp},
-    {62, 180, 82, 200, "\x10"_cp},          {28, 262, 48, 282, "+"_cp},
-    {52, 262, 72, 282, "-"_cp},             {40, 180, 60, 200, "S"_cp},
-};
 
 // The order in which a pass looks for a click to handle; the others wait for a later pass.
 constexpr Control kHandlingOrder[kControlCount] = {
@@ -71,8 +49,6 @@ platform::ShortText WithTail(platform::ShortText entry, std::size_t first, const
 
 platform::ShortText OnOffTail(std::uint8_t flag) { return flag ? "EIN"_cp : "AUS"_cp; }
 
-std::uint8_t Toggled(std::uint8_t flag) { return flag ? 0 : 1; }
-
 void ResetCounterAndShow() {
   ui::ShowMouse(false);
   sim::generationCounter = 0;
@@ -90,7 +66,7 @@ void NewUniverse() {
   ui::ShowMouse(true);
   view::SelectViewArea();
   platform::ClearViewPort();
-  view::SelectWholeScreen();
+  ui::SelectWholeScreen();
   view::RedrawView(1);
 }
 
@@ -107,7 +83,7 @@ void LoadImage() {
 
 void RunFileMenu() {
   std::uint8_t choice = 0;
-  ui::RunDropDownMenu(10, 32, 240, 162, kFileEntries, choice);
+  ui::RunDropDownMenu({10, 32, 240, 162}, kFileEntries, choice);
   bool failed = true;
   switch (choice) {
     case 1: NewUniverse(); break;
@@ -125,12 +101,12 @@ void RunOptionsMenu() {
       GridEntry(), FramesEntry(), UniverseEntry(), kSpacingEntry, kNeighboursEntry, kResetCounterEntry,
   };
   std::uint8_t choice = 0;
-  ui::RunDropDownMenu(100, 32, 338, 162, entries, choice);
+  ui::RunDropDownMenu({100, 32, 338, 162}, entries, choice);
   sim::DisplayOptions& options = sim::displayOptions;
   switch (choice) {
-    case 1: options.gridShown = Toggled(options.gridShown); break;
-    case 2: options.cellFrames = Toggled(options.cellFrames); break;
-    case 3: options.infiniteUniverse = Toggled(options.infiniteUniverse); break;
+    case 1: options.gridShown = ui::Toggled(options.gridShown); break;
+    case 2: options.cellFrames = ui::Toggled(options.cellFrames); break;
+    case 3: options.infiniteUniverse = ui::Toggled(options.infiniteUniverse); break;
     case 4: break;  // the cell spacing dialog is not part of the program yet
     case 5: break;  // the neighbourhood dialog is not part of the program yet
     case 6: ResetCounterAndShow(); break;
@@ -232,12 +208,11 @@ void RunMainLoop() {
   do {
     ui::PollMouse(m.x, m.y, m.buttons);
     for (std::size_t i = 0; i < kControlCount; ++i) {
-      const ControlRect& c = kControls[i];
+      const ui::Button& c = kControls[i];
       if (i == kFullScreen)
-        ui::TrackToggle(c.x1, c.y1, c.x2, c.y2, 1, m.x, m.y, m.buttons, c.label, c.label, fullScreenToggle,
-                        clicked[i]);
+        ui::TrackToggle(c.rect, 1, m.x, m.y, m.buttons, c.label, c.label, fullScreenToggle, clicked[i]);
       else
-        ui::TrackButton(c.x1, c.y1, c.x2, c.y2, 1, m.x, m.y, m.buttons, c.label, clicked[i]);
+        ui::TrackButton(c, 1, m.x, m.y, m.buttons, clicked[i]);
     }
     for (Control control : kHandlingOrder) {
       if (clicked[control]) {

@@ -28,25 +28,6 @@ constexpr PaletteEntry kPalette[16] = {
     {60, 0, 35, 0},   {61, 20, 20, 20}, {62, 40, 40, 40}, {63, 60, 60, 60},
 };
 
-struct Button {
-  std::int16_t x1, y1, x2, y2;
-  platform::ShortText label;
-};
-
-// The raised buttons of the main screen in drawing order, between the section panels and the
-// labels.
-const Button kViewButtons[] = {
-    {28, 322, 48, 342, "+"_cp},    {52, 322, 72, 342, "-"_cp},    {40, 158, 60, 178, "\x1e"_cp},
-    {40, 202, 60, 222, "\x1f"_cp}, {18, 180, 38, 200, "\x11"_cp}, {62, 180, 82, 200, "\x10"_cp},
-    {40, 180, 60, 200, "S"_cp},    {28, 262, 48, 282, "+"_cp},    {52, 262, 72, 282, "-"_cp},
-};
-
-const Button kMenuAndRunButtons[] = {
-    {10, 4, 90, 26, "DATEI"_cp},          {100, 4, 204, 26, "OPTIONEN"_cp},
-    {214, 4, 302, 26, "EDITOR"_cp},       {312, 4, 456, 26, "KONFIGURATION"_cp},
-    {466, 4, 538, 26, "INFO"_cp},         {14, 445, 86, 465, "Start"_cp},
-    {14, 420, 86, 440, "Sprung"_cp},      {14, 395, 86, 415, "Zeichnen"_cp},
-};
 
 void SectionLabel(std::int16_t y, const platform::ShortText& label) {
   const auto x = static_cast<std::int16_t>((100 - static_cast<int>(platform::TextWidth(label))) / 2);
@@ -58,12 +39,19 @@ void PlainLabel(std::int16_t x, std::int16_t y, std::uint16_t colour, const plat
   ui::FastTextAt(x, y, label);
 }
 
-void DrawButtons(const Button* buttons, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i)
-    ui::DrawButton(buttons[i].x1, buttons[i].y1, buttons[i].x2, buttons[i].y2, buttons[i].label);
-}
-
 }  // namespace
+
+const ui::Button kControls[kControlCount] = {
+    {{14, 445, 86, 465}, "Start"_cp},      {{14, 420, 86, 440}, "Sprung"_cp},
+    {{14, 395, 86, 415}, "Zeichnen"_cp},   {{14, 370, 86, 390}, "Vollbild"_cp},
+    {{10, 4, 90, 26}, "DATEI"_cp},         {{100, 4, 204, 26}, "OPTIONEN"_cp},
+    {{214, 4, 302, 26}, "EDITOR"_cp},      {{312, 4, 456, 26}, "KONFIGURATION"_cp},
+    {{466, 4, 538, 26}, "INFO"_cp},        {{28, 322, 48, 342}, "+"_cp},
+    {{52, 322, 72, 342}, "-"_cp},          {{40, 158, 60, 178}, "\x1e"_cp},
+    {{40, 202, 60, 222}, "\x1f"_cp},       {{18, 180, 38, 200}, "\x11"_cp},
+    {{62, 180, 82, 200}, "\x10"_cp},       {{28, 262, 48, 282}, "+"_cp},
+    {{52, 262, 72, 282}, "-"_cp},          {{40, 180, 60, 200}, "S"_cp},
+};
 
 void OpenGraphicsScreen() {
   std::int16_t driver = platform::VGA;
@@ -83,13 +71,14 @@ void SetPalette16() {
 }
 
 void DrawMainScreen() {
-  ui::DrawPanel(0, 0, maxX, 30, ui::RaisedPanel);
-  ui::DrawPanel(0, 31, 100, maxY, ui::RaisedPanel);
-  ui::DrawPanel(4, 35, 96, 124, ui::SunkenPanel);
-  ui::DrawPanel(4, 128, 96, 356, ui::SunkenPanel);
-  ui::DrawPanel(4, 360, 96, static_cast<std::int16_t>(maxY - 4), ui::SunkenPanel);
+  ui::DrawPanel({0, 0, maxX, 30}, ui::RaisedPanel);
+  ui::DrawPanel({0, 31, 100, maxY}, ui::RaisedPanel);
+  ui::DrawPanel({4, 35, 96, 124}, ui::SunkenPanel);
+  ui::DrawPanel({4, 128, 96, 356}, ui::SunkenPanel);
+  ui::DrawPanel({4, 360, 96, static_cast<std::int16_t>(maxY - 4)}, ui::SunkenPanel);
 
-  DrawButtons(kViewButtons, std::size(kViewButtons));
+  for (std::size_t i = 0; i < kControlCount; ++i)
+    if (i != kFullScreen) ui::DrawButton(kControls[i]);
 
   SectionLabel(302, "DISTANZ"_cp);
   SectionLabel(138, "POSITION"_cp);
@@ -101,11 +90,10 @@ void DrawMainScreen() {
   PlainLabel(7, 91, 4, "Zelle:"_cp);
   PlainLabel(7, 104, 7, "Zelle:"_cp);
 
-  DrawButtons(kMenuAndRunButtons, std::size(kMenuAndRunButtons));
-
   // The socket stays in its pressed look; the toggle's face sits one pixel inside it.
-  ui::DrawButtonPressed(14, 370, 86, 390, platform::ShortText{});
-  ui::DrawButton(15, 371, 85, 389, "Vollbild"_cp);
+  const ui::Button& fullScreen = kControls[kFullScreen];
+  ui::DrawButtonPressed(fullScreen.rect, platform::ShortText{});
+  ui::DrawButton(ui::Inset(fullScreen.rect, 1), fullScreen.label);
 }
 
 void DrawStatusPanel(std::uint8_t countOnly) {

@@ -2,9 +2,22 @@
 // and the status panel with the generation counter and the cell counts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "ui/widgets.h"
+
 namespace shell {
+
+// The controls of the main screen, in the order the main loop tracks a press.
+enum Control : std::size_t {
+  kStart, kJump, kDraw, kFullScreen, kFileMenu, kOptionsMenu, kEditor, kConfiguration, kInfo,
+  kDistancePlus, kDistanceMinus, kTiltUp, kTiltDown, kTurnLeft, kTurnRight, kZoomPlus, kZoomMinus,
+  kStandardView, kControlCount
+};
+// Their rectangles and labels. "Vollbild" is the toggle's whole rectangle: its face lies one
+// pixel inside, in a socket of the pressed look.
+extern const ui::Button kControls[kControlCount];
 
 // The screen's largest coordinates, read once at start-up (639 and 479).
 extern std::int16_t maxX;

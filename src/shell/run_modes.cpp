@@ -1,15 +1,17 @@
 #include "shell/run_modes.h"
 
 #include <cstdint>
-#include <memory>
 
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "shell/main_screen.h"
 #include "sim/model.h"
 #include "sim/step.h"
+#include "ui/helpers.h"
 #include "ui/message_box.h"
 #include "ui/mouse.h"
+#include "ui/saved_area.h"
+#include "ui/view_port.h"
 #include "ui/widgets.h"
 #include "view/scene.h"
 #include "view/view_settings.h"
@@ -20,26 +22,13 @@ namespace {
 
 constexpr std::uint8_t kEsc = 27;
 
-// A screen rectangle kept as an image block; the block exists only while the area is covered.
-struct SavedArea {
-  std::unique_ptr<std::uint8_t[]> block;
-  std::uint32_t size = 0;
+ui::SavedArea menuBarArea;
+ui::SavedArea controlPanelArea;
 
-  void Save(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-    size = platform::ImageSize(x1, y1, x2, y2);
-    block = std::make_unique<std::uint8_t[]>(size);
-    platform::GetImage(x1, y1, x2, y2, block.get());
-  }
-  void Restore(std::int16_t x, std::int16_t y) {
-    if (!block) return;
-    platform::PutImage(x, y, block.get(), platform::NormalPut);
-    block.reset();
-    size = 0;
-  }
-};
-
-SavedArea menuBarArea;
-SavedArea controlPanelArea;
+// The "GO AB" box in the bottom right corner and its two buttons.
+constexpr ui::Rect kGoAbBox{589, 439, 639, 479};
+const ui::Button kGoButton{{594, 444, 612, 464}, "L"_cp};
+const ui::Button kAbortButton{{616, 444, 634, 464}, "R"_cp};
 
 const platform::ShortText& OnOffText(std::uint8_t flag) {
   static const platform::ShortText on = "AKTIVIERT"_cp;
@@ -64,22 +53,20 @@ void DrawPicture(std::uint8_t poll) {
   view::DrawAllCells(poll);
 }
 
-std::uint8_t Toggled(std::uint8_t flag) { return flag ? 0 : 1; }
-
 }  // namespace
 
 void SaveShellAreas() {
-  menuBarArea.Save(0, 0, maxX, 30);
-  controlPanelArea.Save(0, 31, 100, maxY);
+  ui::SaveArea(menuBarArea, {0, 0, maxX, 30});
+  ui::SaveArea(controlPanelArea, {0, 31, 100, maxY});
 }
 
 void RestoreShellAreas() {
-  menuBarArea.Restore(0, 0);
-  controlPanelArea.Restore(0, 31);
+  ui::RestoreArea(menuBarArea);
+  ui::RestoreArea(controlPanelArea);
 }
 
 void EnterFullScreenView() {
-  view::SelectWholeScreen();
+  ui::SelectWholeScreen();
   view::viewSettings.centreX = 320;
   view::viewSettings.centreY = 215;
   view::viewSettings.zoom = static_cast<std::int16_t>(view::viewSettings.zoom + 25);
@@ -99,25 +86,25 @@ void PollRunControls() {
   ui::MouseState& m = ui::mouse;
   ui::PollMouse(m.x, m.y, m.buttons);
   if (m.buttons == 2) {
-    sim::runFlags.abortRequested = Toggled(sim::runFlags.abortRequested);
+    sim::runFlags.abortRequested = ui::Toggled(sim::runFlags.abortRequested);
     // Waiting for the release makes one click switch the flag once.
     ui::ShowNotice("ABBRUCH"_cp, OnOffText(sim::runFlags.abortRequested), 0);
     ViewAreaUnlessFullScreen();
   }
   if (m.buttons == 1 && !sim::runFlags.abortRequested) {
-    sim::runFlags.waitEachGeneration = Toggled(sim::runFlags.waitEachGeneration);
+    sim::runFlags.waitEachGeneration = ui::Toggled(sim::runFlags.waitEachGeneration);
     ui::ShowNotice("WARTEN"_cp, OnOffText(sim::runFlags.waitEachGeneration), 0);
     ViewAreaUnlessFullScreen();
   }
 }
 
 void WaitGoOrAbort() {
-  view::SelectWholeScreen();
-  SavedArea box;
-  box.Save(589, 439, 639, 479);
-  ui::DrawPanel(589, 439, 639, 479, 15, 14, 13);
-  ui::DrawButton(594, 444, 612, 464, "L"_cp);
-  ui::DrawButton(616, 444, 634, 464, "R"_cp);
+  ui::SelectWholeScreen();
+  ui::SavedArea box;
+  ui::SaveArea(box, kGoAbBox);
+  ui::DrawPanel(kGoAbBox, ui::RaisedPanel);
+  ui::DrawButton(kGoButton);
+  ui::DrawButton(kAbortButton);
   ui::ShadowText(594, 468, "GO AB"_cp, 0, 15);
 
   ui::MouseState& m = ui::mouse;
@@ -125,15 +112,13 @@ void WaitGoOrAbort() {
     ui::PollMouse(m.x, m.y, m.buttons);
     if (m.buttons == 2) sim::runFlags.abortRequested = 1;
   } while (m.buttons != 1 && m.buttons != 2);
-  if (m.buttons == 1)
-    ui::DrawButtonPressed(594, 444, 612, 464, "L"_cp);
-  else
-    ui::DrawButtonPressed(616, 444, 634, 464, "R"_cp);
+  const ui::Button& pressed = m.buttons == 1 ? kGoButton : kAbortButton;
+  ui::DrawButtonPressed(pressed.rect, pressed.label);
   do {
     ui::PollMouse(m.x, m.y, m.buttons);
   } while (m.buttons != 0);
 
-  box.Restore(589, 439);
+  ui::RestoreArea(box);
   ViewAreaUnlessFullScreen();
 }
 
@@ -145,7 +130,7 @@ void DrawUniverse() {
     LeaveFullScreenView();
     DrawStatusPanel(0);
   }
-  view::SelectWholeScreen();
+  ui::SelectWholeScreen();
 }
 
 void StartRun() {
@@ -154,7 +139,7 @@ void StartRun() {
   SelectRunArea();
   do {
     sim::AdvanceGeneration();
-    view::SelectWholeScreen();
+    ui::SelectWholeScreen();
     DrawStatusPanel(sim::runFlags.fullScreen);
     ViewAreaUnlessFullScreen();
     DrawPicture(1);
@@ -164,7 +149,7 @@ void StartRun() {
     LeaveFullScreenView();
     DrawStatusPanel(0);
   }
-  view::SelectWholeScreen();
+  ui::SelectWholeScreen();
   ui::ShowMouse(true);
 }
 
@@ -195,7 +180,7 @@ void JumpRun() {
     // The status panel was drawn before the shell areas were saved, so it comes back up to date.
     LeaveFullScreenView();
   }
-  view::SelectWholeScreen();
+  ui::SelectWholeScreen();
   ui::ShowMouse(true);
 }
 

@@ -9,6 +9,7 @@
 #include "sim/model.h"
 #include "ui/fast_draw.h"
 #include "ui/mouse.h"
+#include "ui/view_port.h"
 #include "view/scene.h"
 #include "view/view_settings.h"
 
@@ -47,7 +48,7 @@ void StartUp() {
   sim::ClearUniverse();
   view::RedrawView(1);
   ui::ShowMouse(false);
-  view::SelectWholeScreen();
+  ui::SelectWholeScreen();
   DrawStatusPanel(0);
   ui::ShowMouse(true);
 }

@@ -15,13 +15,9 @@ SavedArea menuArea;
 
 std::int16_t Add(std::int16_t v, int d) { return static_cast<std::int16_t>(v + d); }
 
-struct EntryRect {
-  std::int16_t x1, y1, x2, y2;
-};
-
 // Entries are 18 pixels high on a pitch of 20, inside the groove.
-EntryRect EntryRectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, int i) {
-  return {Add(x1, 6), Add(y1, 6 + 20 * i), Add(x2, -7), Add(y1, 23 + 20 * i)};
+Rect EntryRectangle(Rect box, int i) {
+  return {Add(box.x1, 6), Add(box.y1, 6 + 20 * i), Add(box.x2, -7), Add(box.y1, 23 + 20 * i)};
 }
 
 }  // namespace
@@ -33,12 +29,11 @@ MenuEntries::MenuEntries(std::initializer_list<platform::ShortText> list) {
   }
 }
 
-void SaveMenuArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-  SaveArea(menuArea, x1, y1, x2, y2);
-}
+void SaveMenuArea(Rect box) { SaveArea(menuArea, box); }
 
-void DrawMenuFrame(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+void DrawMenuFrame(Rect box) {
   using platform::Line;
+  const auto [x1, y1, x2, y2] = box;
   // A raised two-pixel bevel outside and, three pixels in, a sunken one: a groove round the entries.
   platform::SetColor(15);
   Line(x1, y1, x2, y1);
@@ -60,26 +55,22 @@ void DrawMenuFrame(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16
   Line(Add(x1, 4), Add(y1, 4), Add(x1, 4), Add(y2, -4));
 }
 
-void RestoreMenuArea(std::int16_t x1, std::int16_t y1) { RestoreArea(menuArea, x1, y1); }
+void RestoreMenuArea() { RestoreArea(menuArea); }
 
-void RunDropDownMenu(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                     const MenuEntries& entries, std::uint8_t& choice) {
-  // The menu works on its own copy of the entries.
-  const MenuEntries own = entries;
-  if (x1 > x2) SwapValues(x1, x2);
-  if (y1 > y2) SwapValues(y1, y2);
-  const int n = own.count;
+void RunDropDownMenu(Rect corners, const MenuEntries& entries, std::uint8_t& choice) {
+  const Rect box = Ordered(corners);
+  const int n = entries.count;
+  // The menu works on its own copy of the entries: a table of buttons made at the opening.
+  Button buttons[kMaxMenuEntries]{};
+  for (int i = 0; i < n; ++i) buttons[i] = {EntryRectangle(box, i), entries.text[i]};
 
   ShowMouse(false);
-  SaveMenuArea(x1, y1, x2, y2);
+  SaveMenuArea(box);
   platform::SetFillStyle(platform::SolidFill, 14);
   platform::SetColor(14);
-  FastBar(x1, y1, x2, y2);
-  DrawMenuFrame(x1, y1, x2, y2);
-  for (int i = 0; i < n; ++i) {
-    const EntryRect r = EntryRectangle(x1, y1, x2, i);
-    DrawButton(r.x1, r.y1, r.x2, r.y2, own.text[i]);
-  }
+  FastBar(box.x1, box.y1, box.x2, box.y2);
+  DrawMenuFrame(box);
+  for (int i = 0; i < n; ++i) DrawButton(buttons[i]);
   ShowMouse(true);
 
   // The menu's own sample: the shared MouseState is left as the caller polled it.
@@ -89,11 +80,8 @@ void RunDropDownMenu(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int
   while (!closing) {
     PollMouse(mx, my, mb);
     // Any button held outside the box closes the menu; the press is left for the caller.
-    if (mb != 0 && PointerOutsideRect(x1, y1, x2, y2, mx, my)) closing = true;
-    for (int i = 0; i < n; ++i) {
-      const EntryRect r = EntryRectangle(x1, y1, x2, i);
-      TrackButton(r.x1, r.y1, r.x2, r.y2, 1, mx, my, mb, own.text[i], clicked[i]);
-    }
+    if (mb != 0 && PointerOutsideRect(box, mx, my)) closing = true;
+    for (int i = 0; i < n; ++i) TrackButton(buttons[i], 1, mx, my, mb, clicked[i]);
     for (int i = 0; i < n; ++i) {
       if (clicked[i]) {
         choice = static_cast<std::uint8_t>(i + 1);
@@ -103,7 +91,7 @@ void RunDropDownMenu(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int
   }
 
   ShowMouse(false);
-  RestoreMenuArea(x1, y1);
+  RestoreMenuArea();
   ShowMouse(true);
 }
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "platform/short_text.h"
+#include "ui/rect.h"
 
 namespace ui {
 
@@ -24,12 +25,12 @@ struct MenuEntries {
 // box closes the menu with choice unchanged (callers set it to 0 first) and is left for the
 // caller's next poll. Called and returns with the pointer shown. The shared MouseState is not
 // touched: the menu polls into its own sample.
-void RunDropDownMenu(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                     const MenuEntries& entries, std::uint8_t& choice);
+void RunDropDownMenu(Rect box, const MenuEntries& entries, std::uint8_t& choice);
 
-// The menu's steps; x1 <= x2 and y1 <= y2. Only one area can be kept at a time.
-void SaveMenuArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
-void DrawMenuFrame(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
-void RestoreMenuArea(std::int16_t x1, std::int16_t y1);
+// The menu's steps; the box's corners in order. Only one area can be kept at a time, and it goes
+// back where it was taken.
+void SaveMenuArea(Rect box);
+void DrawMenuFrame(Rect box);
+void RestoreMenuArea();
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include "ui/fast_draw.h"
 #include "ui/mouse.h"
 #include "ui/saved_area.h"
+#include "ui/view_port.h"
 #include "ui/widgets.h"
 
 namespace ui {
@@ -14,8 +15,9 @@ constexpr std::int16_t kCentreX = 320;
 constexpr std::int16_t kTop = 200;
 constexpr std::int16_t kNoticeBottom = 254;
 constexpr std::int16_t kQuestionBottom = 280;
-constexpr std::int16_t kYesX1 = 270, kYesX2 = 310, kNoX1 = 330, kNoX2 = 370;
-constexpr std::int16_t kButtonY1 = 250, kButtonY2 = 270;
+// The buttons keep their places whatever the width of the box.
+const Button kYes{{270, 250, 310, 270}, "JA"_cp};
+const Button kNo{{330, 250, 370, 270}, "NEIN"_cp};
 
 struct BoxLayout {
   std::int16_t left, right, bottom;  // the box, sized by the text line
@@ -41,25 +43,22 @@ BoxLayout LayoutFor(const platform::ShortText& title, const platform::ShortText&
     savedRight = titleRight > savedRight ? titleRight : savedRight;
   }
   if (question) {
-    savedLeft = kYesX1 < savedLeft ? kYesX1 : savedLeft;
-    savedRight = kNoX2 > savedRight ? kNoX2 : savedRight;
+    savedLeft = kYes.rect.x1 < savedLeft ? kYes.rect.x1 : savedLeft;
+    savedRight = kNo.rect.x2 > savedRight ? kNo.rect.x2 : savedRight;
   }
   b.savedLeft = static_cast<std::int16_t>(savedLeft);
   b.savedRight = static_cast<std::int16_t>(savedRight);
   return b;
 }
 
-void SelectWholeScreen() { platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), platform::ClipOn); }
-
 void DrawBox(const BoxLayout& b, const platform::ShortText& title, const platform::ShortText& text, bool question) {
   const std::int16_t l4 = static_cast<std::int16_t>(b.left + 4), r4 = static_cast<std::int16_t>(b.right - 4);
-  DrawPanel(b.left, kTop, b.right, b.bottom, RaisedPanel);
-  DrawPanel(l4, 204, r4, 220, SunkenPanel);
-  DrawPanel(l4, 224, r4, static_cast<std::int16_t>(b.bottom - 4), SunkenPanel);
-  // The buttons keep their places whatever the width of the box.
+  DrawPanel({b.left, kTop, b.right, b.bottom}, RaisedPanel);
+  DrawPanel({l4, 204, r4, 220}, SunkenPanel);
+  DrawPanel({l4, 224, r4, static_cast<std::int16_t>(b.bottom - 4)}, SunkenPanel);
   if (question) {
-    DrawButton(kYesX1, kButtonY1, kYesX2, kButtonY2, "JA"_cp);
-    DrawButton(kNoX1, kButtonY1, kNoX2, kButtonY2, "NEIN"_cp);
+    DrawButton(kYes);
+    DrawButton(kNo);
   }
   ShadowText(b.titleX, 208, title, 6, 0);
   ShadowText(static_cast<std::int16_t>(b.left + 20), 233, text, 15, 0);
@@ -71,7 +70,7 @@ void ShowNotice(const platform::ShortText& title, const platform::ShortText& tex
   SelectWholeScreen();
   const BoxLayout b = LayoutFor(title, text, false);
   SavedArea area;
-  SaveArea(area, b.savedLeft, kTop, b.savedRight, b.bottom);
+  SaveArea(area, {b.savedLeft, kTop, b.savedRight, b.bottom});
   DrawBox(b, title, text, false);
   // A progress message stays on the screen until the caller draws over it.
   if (waitFor == 9) {
@@ -81,26 +80,26 @@ void ShowNotice(const platform::ShortText& title, const platform::ShortText& tex
   do {
     PollMouse(mouse.x, mouse.y, mouse.buttons);
   } while (mouse.buttons != waitFor);
-  RestoreArea(area, b.savedLeft, kTop);
+  RestoreArea(area);
 }
 
 void AskYesNo(const platform::ShortText& title, const platform::ShortText& text, std::uint8_t& answer) {
   SelectWholeScreen();
   const BoxLayout b = LayoutFor(title, text, true);
   SavedArea area;
-  SaveArea(area, b.savedLeft, kTop, b.savedRight, b.bottom);
+  SaveArea(area, {b.savedLeft, kTop, b.savedRight, b.bottom});
   DrawBox(b, title, text, true);
   std::uint8_t yes = 0, no = 0;
   UseHandPointer();
   ShowMouse(true);
   do {
     PollMouse(mouse.x, mouse.y, mouse.buttons);
-    TrackButton(kYesX1, kButtonY1, kYesX2, kButtonY2, 1, mouse.x, mouse.y, mouse.buttons, "JA"_cp, yes);
-    TrackButton(kNoX1, kButtonY1, kNoX2, kButtonY2, 1, mouse.x, mouse.y, mouse.buttons, "NEIN"_cp, no);
+    TrackButton(kYes, 1, mouse.x, mouse.y, mouse.buttons, yes);
+    TrackButton(kNo, 1, mouse.x, mouse.y, mouse.buttons, no);
   } while (!yes && !no);
   ShowMouse(false);
   answer = yes;
-  RestoreArea(area, b.savedLeft, kTop);
+  RestoreArea(area);
 }
 
 }  // namespace ui

@@ -57,9 +57,10 @@ void ShowMouse(bool show) {
   }
 }
 
-void SetMouseRange(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-  platform::MouseSetHorizontalRange(MinOf(x1, x2), MaxOf(x1, x2));
-  platform::MouseSetVerticalRange(MinOf(y1, y2), MaxOf(y1, y2));
+void SetMouseRange(Rect range) {
+  const Rect r = Ordered(range);
+  platform::MouseSetHorizontalRange(r.x1, r.x2);
+  platform::MouseSetVerticalRange(r.y1, r.y2);
 }
 
 void UseHandPointer() {
@@ -77,20 +78,10 @@ void UseCrossPointer() {
 }
 
 void SetupMouse() {
-  SetMouseRange(0, 0, platform::GetMaxX(), platform::GetMaxY());
+  SetMouseRange({0, 0, platform::GetMaxX(), platform::GetMaxY()});
   UseHandPointer();
   SetMousePosition(static_cast<std::int16_t>(platform::GetMaxX() / 2),
                    static_cast<std::int16_t>(platform::GetMaxY() / 2));
-}
-
-std::int16_t MinOf(std::int16_t a, std::int16_t b) { return a < b ? a : b; }
-
-std::int16_t MaxOf(std::int16_t a, std::int16_t b) { return a > b ? a : b; }
-
-void SwapValues(std::int16_t& a, std::int16_t& b) {
-  std::int16_t t = a;
-  a = b;
-  b = t;
 }
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/mouse_driver.h"
+#include "ui/rect.h"
 
 namespace ui {
 
@@ -32,15 +33,11 @@ void SetMousePosition(std::int16_t x, std::int16_t y);
 // Calls the driver only when the visibility changes, so nested hide/show pairs are harmless.
 void ShowMouse(bool show);
 // Confines the pointer to the rectangle; corners in any order.
-void SetMouseRange(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+void SetMouseRange(Rect range);
 // Install their shape only when the other one (or none, for the hand) is installed.
 void UseHandPointer();
 void UseCrossPointer();
 // Whole screen as range, hand pointer, pointer at (319, 239); the pointer stays hidden.
 void SetupMouse();
-
-std::int16_t MinOf(std::int16_t a, std::int16_t b);
-std::int16_t MaxOf(std::int16_t a, std::int16_t b);
-void SwapValues(std::int16_t& a, std::int16_t& b);
 
 }  // namespace ui

@@ -4,13 +4,15 @@
 
 namespace ui {
 
-void SaveArea(SavedArea& area, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+void SaveArea(SavedArea& area, Rect r) {
+  area.rect = Ordered(r);
+  const auto [x1, y1, x2, y2] = area.rect;
   area.block.assign(platform::ImageSize(x1, y1, x2, y2), 0);
   platform::GetImage(x1, y1, x2, y2, area.block.data());
 }
 
-void RestoreArea(SavedArea& area, std::int16_t x, std::int16_t y) {
-  if (!area.block.empty()) platform::PutImage(x, y, area.block.data(), platform::NormalPut);
+void RestoreArea(SavedArea& area) {
+  if (!area.block.empty()) platform::PutImage(area.rect.x1, area.rect.y1, area.block.data(), platform::NormalPut);
   DiscardArea(area);
 }
 

@@ -17,23 +17,21 @@ std::int32_t LabelOffset(std::int16_t low, std::int16_t high, std::uint16_t exte
   return low + (static_cast<std::int32_t>(high - low) - static_cast<std::int32_t>(extent)) / 2;
 }
 
-void DrawButtonFace(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t topLeft,
-                    std::uint8_t bottomRight) {
+void DrawButtonFace(Rect r, std::uint8_t topLeft, std::uint8_t bottomRight) {
   platform::SetFillStyle(platform::SolidFill, 14);
-  FastBar(x1, y1, x2, y2);
+  FastBar(r.x1, r.y1, r.x2, r.y2);
   platform::SetColor(topLeft);
-  platform::Line(x1, y1, x2, y1);
-  platform::Line(x1, y1, x1, y2);
+  platform::Line(r.x1, r.y1, r.x2, r.y1);
+  platform::Line(r.x1, r.y1, r.x1, r.y2);
   // Drawn last, so the corners (x2, y1) and (x1, y2) take this colour.
   platform::SetColor(bottomRight);
-  platform::Line(x2, y1, x2, y2);
-  platform::Line(x1, y2, x2, y2);
+  platform::Line(r.x2, r.y1, r.x2, r.y2);
+  platform::Line(r.x1, r.y2, r.x2, r.y2);
 }
 
-void DrawLabel(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-               const platform::ShortText& label, int shift, std::uint8_t under, std::uint8_t over) {
-  const std::int32_t tx = LabelOffset(x1, x2, platform::TextWidth(label));
-  const std::int32_t ty = LabelOffset(y1, y2, platform::TextHeight(label));
+void DrawLabel(Rect r, const platform::ShortText& label, int shift, std::uint8_t under, std::uint8_t over) {
+  const std::int32_t tx = LabelOffset(r.x1, r.x2, platform::TextWidth(label));
+  const std::int32_t ty = LabelOffset(r.y1, r.y2, platform::TextHeight(label));
   platform::SetColor(under);
   FastTextAt(static_cast<std::int16_t>(tx + shift + 1), static_cast<std::int16_t>(ty + shift + 1), label);
   platform::SetColor(over);
@@ -50,20 +48,15 @@ void ShadowText(std::int16_t x, std::int16_t y, const platform::ShortText& text,
   FastTextAt(x, y, text);
 }
 
-bool PointerInRect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t x,
-                   std::int16_t y) {
-  return MinOf(x1, x2) <= x && x <= MaxOf(x1, x2) && MinOf(y1, y2) <= y && y <= MaxOf(y1, y2);
+bool PointerInRect(Rect r, std::int16_t x, std::int16_t y) {
+  const Rect o = Ordered(r);
+  return o.x1 <= x && x <= o.x2 && o.y1 <= y && y <= o.y2;
 }
 
-bool PointerOutsideRect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t x,
-                        std::int16_t y) {
-  return !PointerInRect(x1, y1, x2, y2, x, y);
-}
+bool PointerOutsideRect(Rect r, std::int16_t x, std::int16_t y) { return !PointerInRect(r, x, y); }
 
-void DrawPanel(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t light,
-               std::uint8_t fill, std::uint8_t dark) {
-  if (x1 > x2) SwapValues(x1, x2);
-  if (y1 > y2) SwapValues(y1, y2);
+void DrawPanel(Rect r, std::uint8_t light, std::uint8_t fill, std::uint8_t dark) {
+  const auto [x1, y1, x2, y2] = Ordered(r);
   platform::SetFillStyle(platform::SolidFill, fill);
   FastBar(x1, y1, x2, y2);
   const auto in1 = [](std::int16_t v) { return static_cast<std::int16_t>(v + 1); };
@@ -81,61 +74,62 @@ void DrawPanel(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y
   platform::Line(in1(x1), out1(y2), out1(x2), out1(y2));
 }
 
-void DrawPanel(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, const PanelStyle& style) {
-  DrawPanel(x1, y1, x2, y2, style.light, style.fill, style.dark);
+void DrawPanel(Rect r, const PanelStyle& style) { DrawPanel(r, style.light, style.fill, style.dark); }
+
+void DrawButton(Rect r, const platform::ShortText& label) {
+  DrawButtonFace(r, 15, 13);
+  DrawLabel(r, label, 0, 0, 15);
 }
 
-void DrawButton(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                const platform::ShortText& label) {
-  DrawButtonFace(x1, y1, x2, y2, 15, 13);
-  DrawLabel(x1, y1, x2, y2, label, 0, 0, 15);
-}
-
-void DrawButtonPressed(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                       const platform::ShortText& label) {
-  DrawButtonFace(x1, y1, x2, y2, 13, 15);
+void DrawButtonPressed(Rect r, const platform::ShortText& label) {
+  DrawButtonFace(r, 13, 15);
   // The label moves one pixel down-right, its light copy below-right of it.
-  DrawLabel(x1, y1, x2, y2, label, 1, 15, 0);
+  DrawLabel(r, label, 1, 15, 0);
 }
 
-void TrackButton(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t want,
-                 std::int16_t mx, std::int16_t my, std::int16_t mb, const platform::ShortText& label,
-                 std::uint8_t& clicked) {
+void TrackButton(Rect r, std::int16_t want, std::int16_t mx, std::int16_t my, std::int16_t mb,
+                 const platform::ShortText& label, std::uint8_t& clicked) {
   if (mb != want) return;
-  if (!PointerInRect(x1, y1, x2, y2, mx, my)) return;
+  if (!PointerInRect(r, mx, my)) return;
   ShowMouse(false);
-  DrawButtonPressed(x1, y1, x2, y2, label);
+  DrawButtonPressed(r, label);
   ShowMouse(true);
   std::int16_t px, py, pb;
   // A click needs the press and the release inside: leaving the button ends the tracking at once.
   do {
     PollMouse(px, py, pb);
-  } while (pb != 0 && PointerInRect(x1, y1, x2, y2, px, py));
+  } while (pb != 0 && PointerInRect(r, px, py));
   ShowMouse(false);
-  DrawButton(x1, y1, x2, y2, label);
+  DrawButton(r, label);
   ShowMouse(true);
-  clicked = PointerInRect(x1, y1, x2, y2, px, py) ? 1 : 0;
+  clicked = PointerInRect(r, px, py) ? 1 : 0;
 }
 
-void TrackToggle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t want,
-                 std::int16_t mx, std::int16_t my, std::int16_t mb, const platform::ShortText& labelOn,
-                 const platform::ShortText& labelOff, std::uint8_t& state, std::uint8_t& clicked) {
+void TrackToggle(Rect r, std::int16_t want, std::int16_t mx, std::int16_t my, std::int16_t mb,
+                 const platform::ShortText& labelOn, const platform::ShortText& labelOff, std::uint8_t& state,
+                 std::uint8_t& clicked) {
   if (mb != want) return;
-  if (!PointerInRect(x1, y1, x2, y2, mx, my)) return;
+  if (!PointerInRect(r, mx, my)) return;
   ShowMouse(false);
-  state = state ? 0 : 1;
+  state = Toggled(state);
   // The face lies one pixel inside; the ring around it belongs to the caller's frame.
-  const std::int16_t fx1 = static_cast<std::int16_t>(x1 + 1), fy1 = static_cast<std::int16_t>(y1 + 1);
-  const std::int16_t fx2 = static_cast<std::int16_t>(x2 - 1), fy2 = static_cast<std::int16_t>(y2 - 1);
+  const Rect face = Inset(r, 1);
   if (state)
-    DrawButtonPressed(fx1, fy1, fx2, fy2, labelOn);
+    DrawButtonPressed(face, labelOn);
   else
-    DrawButton(fx1, fy1, fx2, fy2, labelOff);
+    DrawButton(face, labelOff);
   clicked = 1;
   ShowMouse(true);
   do {
     PollMouse(toggleX, toggleY, toggleButtons);
   } while (toggleButtons != 0);
+}
+
+void DrawButton(const Button& button) { DrawButton(button.rect, button.label); }
+
+void TrackButton(const Button& button, std::int16_t want, std::int16_t mx, std::int16_t my, std::int16_t mb,
+                 std::uint8_t& clicked) {
+  TrackButton(button.rect, want, mx, my, mb, button.label, clicked);
 }
 
 }  // namespace ui

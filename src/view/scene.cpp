@@ -8,6 +8,7 @@
 #include "platform/graph.h"
 #include "sim/model.h"
 #include "ui/mouse.h"
+#include "ui/view_port.h"
 #include "view/view_settings.h"
 
 namespace view {
@@ -91,8 +92,6 @@ void ResetDrawingOrder() {
 
 void SelectViewArea() { platform::SetViewPort(101, 31, platform::GetMaxX(), platform::GetMaxY(), platform::ClipOn); }
 
-void SelectWholeScreen() { platform::SetViewPort(0, 0, platform::GetMaxX(), platform::GetMaxY(), platform::ClipOn); }
-
 void RedrawView(std::uint8_t flag) {
   if (!flag) return;
   ui::ShowMouse(false);
@@ -100,7 +99,7 @@ void RedrawView(std::uint8_t flag) {
   platform::ClearViewPort();
   ComputeViewTransform();
   DrawGrid(flag);
-  SelectWholeScreen();
+  ui::SelectWholeScreen();
   ui::ShowMouse(true);
 }
 

@@ -21,8 +21,8 @@ extern std::uint8_t topFacesShown, highYFacesShown;
 // Both flags set, as at start-up.
 void ResetDrawingOrder();
 
-void SelectViewArea();     // (101, 31)-(GetMaxX, GetMaxY), clipping on
-void SelectWholeScreen();  // (0, 0)-(GetMaxX, GetMaxY), clipping on
+// (101, 31)-(GetMaxX, GetMaxY), clipping on; ui::SelectWholeScreen goes back to the whole screen.
+void SelectViewArea();
 
 // Non-zero: the view area cleared and drawn anew as an empty grid, the pointer hidden meanwhile.
 void RedrawView(std::uint8_t flag);

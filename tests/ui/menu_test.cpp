@@ -46,7 +46,7 @@ TEST_F(MenuTest, OpenMenuShowsTheGroovedFrameAndTheEntries) {
   Queue({{300, 300, 1, 1}});
   PollCapture::Start();
   std::uint8_t choice = 0;
-  ui::RunDropDownMenu(kX1, kY1, kX2, kY2, kEntries, choice);
+  ui::RunDropDownMenu({kX1, kY1, kX2, kY2}, kEntries, choice);
   platform::headless::SetPollHook(nullptr);
   ASSERT_FALSE(PollCapture::frames.empty());
   const Frame open = PollCapture::frames.front();
@@ -84,7 +84,9 @@ TEST_F(MenuTest, OpenMenuShowsTheGroovedFrameAndTheEntries) {
   std::memcpy(platform::ScreenPixels(), open.data(), open.size());
   for (int i = 1; i <= kEntries.count; ++i) {
     const Rect r = Entry(i);
-    ui::DrawButton(r.x1, r.y1, r.x2, r.y2, kEntries.text[i - 1]);
+    ui::DrawButton({static_cast<std::int16_t>(r.x1), static_cast<std::int16_t>(r.y1), static_cast<std::int16_t>(r.x2),
+                    static_cast<std::int16_t>(r.y2)},
+                   kEntries.text[i - 1]);
   }
   EXPECT_TRUE(SameFrame(open, CopyScreen()));
 }
@@ -97,8 +99,9 @@ TEST_F(MenuTest, CornersInEitherOrderGiveTheSameMenu) {
     Queue({{MidX(5), MidY(5), 1, 1}, {MidX(5), MidY(5), 0, 1}});
     PollCapture::Start();
     std::uint8_t choice = 0;
-    ui::RunDropDownMenu(static_cast<std::int16_t>(o.x1), static_cast<std::int16_t>(o.y1),
-                        static_cast<std::int16_t>(o.x2), static_cast<std::int16_t>(o.y2), kEntries, choice);
+    ui::RunDropDownMenu({static_cast<std::int16_t>(o.x1), static_cast<std::int16_t>(o.y1),
+                         static_cast<std::int16_t>(o.x2), static_cast<std::int16_t>(o.y2)},
+                        kEntries, choice);
     platform::headless::SetPollHook(nullptr);
     ASSERT_FALSE(PollCapture::frames.empty());
     pictures.push_back(PollCapture::frames.front());
@@ -125,7 +128,7 @@ TEST_P(MenuTracking, ChoosesByReleaseOverAnEntryAndPutsTheScreenBack) {
   ui::mouse = {-7, -8, 77};
   const std::uint32_t shapeCalls = platform::MouseFunctionCalls(9);
   std::uint8_t choice = 0;
-  ui::RunDropDownMenu(kX1, kY1, kX2, kY2, kEntries, choice);
+  ui::RunDropDownMenu({kX1, kY1, kX2, kY2}, kEntries, choice);
   EXPECT_EQ(choice, c.choice);
   EXPECT_TRUE(SameFrame(before_, CopyScreen()));
   EXPECT_TRUE(platform::MousePointerShown());
@@ -171,7 +174,7 @@ TEST_F(MenuTest, TheClosingPressIsLeftForTheCaller) {
   Queue({{400, 20, 1, 5}, {400, 20, 0, 1}});
   std::uint8_t choice = 3;
   const std::uint32_t polls = MousePolls();
-  ui::RunDropDownMenu(kX1, kY1, kX2, kY2, kEntries, choice);
+  ui::RunDropDownMenu({kX1, kY1, kX2, kY2}, kEntries, choice);
   EXPECT_EQ(choice, 3);
   EXPECT_EQ(MousePolls() - polls, 1u);
   ui::PollMouse(ui::mouse.x, ui::mouse.y, ui::mouse.buttons);
@@ -187,7 +190,7 @@ TEST_F(MenuTest, EntriesHoldAtMostEleven) {
   const int y = 10 + 6 + 20 * 10 + 8;
   Queue({{100, y, 1, 1}, {100, y, 0, 1}});
   std::uint8_t choice = 0;
-  ui::RunDropDownMenu(10, 10, 200, 10 + 6 + 20 * 11 + 6, many, choice);
+  ui::RunDropDownMenu({10, 10, 200, 10 + 6 + 20 * 11 + 6}, many, choice);
   EXPECT_EQ(choice, 11);
   EXPECT_TRUE(SameFrame(before_, CopyScreen()));
 }

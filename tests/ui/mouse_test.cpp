@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "ui/helpers.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -130,7 +131,7 @@ TEST_F(MouseTest, RangeCornersInAnyOrderGiveTheSameRange) {
       {300, 100, 200, 150, 200, 100, 300, 150},
   };
   for (const Case& c : cases) {
-    ui::SetMouseRange(c.x1, c.y1, c.x2, c.y2);
+    ui::SetMouseRange({c.x1, c.y1, c.x2, c.y2});
     std::int16_t a, b, d, e;
     platform::MouseRange(a, b, d, e);
     EXPECT_EQ(a, c.minX);
@@ -141,7 +142,7 @@ TEST_F(MouseTest, RangeCornersInAnyOrderGiveTheSameRange) {
 }
 
 TEST_F(MouseTest, TheRangeConfinesThePolledPointer) {
-  ui::SetMouseRange(300, 150, 200, 100);
+  ui::SetMouseRange({300, 150, 200, 100});
   platform::headless::QueueMouse(600, 20, 0);
   std::int16_t x, y, b;
   ui::PollMouse(x, y, b);

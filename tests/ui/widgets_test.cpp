@@ -29,9 +29,9 @@ TEST(PointerInRectTest, EdgesBelongAndCornersMayComeInAnyOrder) {
       {5, 5, 5, 5, 5, 5, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ui::PointerInRect(c.x1, c.y1, c.x2, c.y2, c.x, c.y), c.inside)
+    EXPECT_EQ(ui::PointerInRect({c.x1, c.y1, c.x2, c.y2}, c.x, c.y), c.inside)
         << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2 << " @ " << c.x << "," << c.y;
-    EXPECT_EQ(ui::PointerOutsideRect(c.x1, c.y1, c.x2, c.y2, c.x, c.y), !c.inside);
+    EXPECT_EQ(ui::PointerOutsideRect({c.x1, c.y1, c.x2, c.y2}, c.x, c.y), !c.inside);
   }
 }
 
@@ -63,11 +63,11 @@ TEST_F(WidgetsTest, DrawPanelGivesTheSamePanelForAnyCornerOrder) {
   for (const ui::PanelStyle& s : styles) {
     for (const Case& c : orders) {
       FillBackground();
-      ui::DrawPanel(c.x1, c.y1, c.x2, c.y2, s.light, s.fill, s.dark);
+      ui::DrawPanel({c.x1, c.y1, c.x2, c.y2}, s.light, s.fill, s.dark);
       const Frame f = CopyScreen();
       ExpectPanel(f, 210, 154, 480, 174, s);
       FillBackground();
-      ui::DrawPanel(c.x1, c.y1, c.x2, c.y2, s);
+      ui::DrawPanel({c.x1, c.y1, c.x2, c.y2}, s);
       EXPECT_TRUE(SameFrame(f, CopyScreen()));
     }
   }
@@ -75,7 +75,7 @@ TEST_F(WidgetsTest, DrawPanelGivesTheSamePanelForAnyCornerOrder) {
 
 TEST_F(WidgetsTest, DrawPanelIsRelativeToTheViewPort) {
   platform::SetViewPort(100, 50, 400, 300, platform::ClipOn);
-  ui::DrawPanel(10, 10, 60, 40, ui::RaisedPanel);
+  ui::DrawPanel({10, 10, 60, 40}, ui::RaisedPanel);
   ExpectPanel(CopyScreen(), 110, 60, 160, 90, ui::RaisedPanel);
 }
 
@@ -100,12 +100,12 @@ class ButtonLooks : public WidgetsTest, public ::testing::WithParamInterface<But
 TEST_P(ButtonLooks, RaisedAndPressedLooks) {
   const ButtonCase& c = GetParam();
   const Frame background = CopyScreen();
-  ui::DrawButton(c.x1, c.y1, c.x2, c.y2, c.label);
+  ui::DrawButton({c.x1, c.y1, c.x2, c.y2}, c.label);
   EXPECT_TRUE(SameFrame(ExpectedButton(background, c.x1, c.y1, c.x2, c.y2, c.label, c.tx, c.ty, false), CopyScreen()));
   EXPECT_EQ(platform::GetColor(), 15);
   // A label wider than its button leaves pixels outside it: start the pressed look afresh.
   FillBackground();
-  ui::DrawButtonPressed(c.x1, c.y1, c.x2, c.y2, c.label);
+  ui::DrawButtonPressed({c.x1, c.y1, c.x2, c.y2}, c.label);
   EXPECT_TRUE(SameFrame(ExpectedButton(background, c.x1, c.y1, c.x2, c.y2, c.label, c.tx, c.ty, true), CopyScreen()));
   EXPECT_EQ(platform::GetColor(), 0);
 }
@@ -136,7 +136,7 @@ class TrackingTest : public WidgetsTest {
   void SetUp() override {
     WidgetsTest::SetUp();
     ui::SetupMouse();
-    ui::DrawButton(kX1, kY1, kX2, kY2, kOk);
+    ui::DrawButton({kX1, kY1, kX2, kY2}, kOk);
     raised_ = CopyScreen();
     ui::ShowMouse(true);
   }
@@ -165,7 +165,7 @@ TEST_P(TrackButtonCases, TurnsPollsIntoAClick) {
   const std::uint32_t polls = MousePolls();
   PollCapture::Start();
   std::uint8_t clicked = c.clickedBefore;
-  ui::TrackButton(kX1, kY1, kX2, kY2, 1, c.start.x, c.start.y, c.start.buttons, kOk, clicked);
+  ui::TrackButton({kX1, kY1, kX2, kY2}, 1, c.start.x, c.start.y, c.start.buttons, kOk, clicked);
   platform::headless::SetPollHook(nullptr);
   EXPECT_EQ(clicked, c.clickedAfter);
   EXPECT_EQ(MousePolls() - polls, c.pollsUsed);
@@ -208,7 +208,7 @@ TEST_F(TrackingTest, ReturningIntoTheButtonPressesItAgainOnTheNextPass) {
   while (!clicked && passes < 20) {
     ui::MouseState m{};
     ui::PollMouse(m.x, m.y, m.buttons);
-    ui::TrackButton(kX1, kY1, kX2, kY2, 1, m.x, m.y, m.buttons, kOk, clicked);
+    ui::TrackButton({kX1, kY1, kX2, kY2}, 1, m.x, m.y, m.buttons, kOk, clicked);
     ++passes;
   }
   EXPECT_EQ(clicked, 1);
@@ -239,7 +239,7 @@ TEST_F(TrackingTest, ToggleActsAtThePressAndDrawsItsFaceOneInside) {
     PollCapture::Start();
     const std::uint32_t polls = MousePolls();
     std::uint8_t clicked = 0;
-    ui::TrackToggle(kTx1, kTy1, kTx2, kTy2, 1, 140, 210, 1, on, off, state, clicked);
+    ui::TrackToggle({kTx1, kTy1, kTx2, kTy2}, 1, 140, 210, 1, on, off, state, clicked);
     platform::headless::SetPollHook(nullptr);
     EXPECT_EQ(state, p.stateAfter);
     EXPECT_EQ(clicked, 1);
@@ -261,7 +261,7 @@ TEST_F(TrackingTest, ToggleGuardsTouchNeitherFlag) {
     const Frame before = CopyScreen();
     const std::uint64_t polls = platform::headless::PollCount();
     std::uint8_t state = 1, clicked = 0;
-    ui::TrackToggle(kTx1, kTy1, kTx2, kTy2, 1, c.m.x, c.m.y, c.m.buttons, "EIN"_cp, "AUS"_cp, state, clicked);
+    ui::TrackToggle({kTx1, kTy1, kTx2, kTy2}, 1, c.m.x, c.m.y, c.m.buttons, "EIN"_cp, "AUS"_cp, state, clicked);
     EXPECT_EQ(state, 1);
     EXPECT_EQ(clicked, 0);
     EXPECT_TRUE(SameFrame(before, CopyScreen()));

@@ -12,6 +12,7 @@
 #include "platform/mouse_driver.h"
 #include "sim/model.h"
 #include "ui/mouse.h"
+#include "ui/view_port.h"
 #include "view/scene.h"
 #include "view/view_settings.h"
 
@@ -118,7 +119,7 @@ TEST_F(Scene, SettingsAtStartAndTheViewAreas) {
   EXPECT_EQ(kSettingsAtStart.centreY, 200);
 
   platform::ViewPortType vp{};
-  view::SelectWholeScreen();
+  ui::SelectWholeScreen();
   platform::GetViewSettings(vp);
   EXPECT_EQ((std::vector<int>{vp.x1, vp.y1, vp.x2, vp.y2}), (std::vector<int>{0, 0, 639, 479}));
   EXPECT_TRUE(vp.clip);
@@ -335,7 +336,7 @@ TEST_F(Scene, GridIsDrawnOnlyForFlagOne) {
 TEST_F(Scene, RedrawViewClearsTheAreaAndDrawsTheGridAloneWhateverTheOptions) {
   FillUniverse();
   sim::displayOptions.gridShown = 0;
-  view::SelectWholeScreen();
+  ui::SelectWholeScreen();
   platform::SetFillStyle(platform::SolidFill, 5);
   platform::Bar(0, 0, 639, 479);
   view::viewSettings.zoom = 200;
@@ -404,7 +405,7 @@ TEST_P(SceneFrame, BoxOutlineAndPlaneMarker) {
     }
   }
   // Lines drawn afterwards are of normal width again.
-  view::SelectWholeScreen();
+  ui::SelectWholeScreen();
   platform::SetColor(7);
   platform::Line(10, 10, 60, 10);
   EXPECT_EQ(platform::GetPixelAbs(30, 10), 7);
