@@ -26,12 +26,13 @@ void Wait(std::uint16_t milliseconds);
 
 namespace platform {
 
-// The window's close button. The first request is left for the main loop to take and answer
-// with its quit question; a request that arrives while an earlier one is still unanswered ends
-// the program at once (Halt(0)).
-void RequestClose();                // backends
-bool TakeCloseRequest();            // main loop: true once per request
-void CloseRequestAnswered();        // main loop: the question was answered with "NEIN"
-void ResetCloseRequest();           // tests and backend resets: no request outstanding
+// The window's close button. A request that arrives while the main loop waits for a control is
+// left for it to take and answer with its quit question; a request at any other time, or while an
+// earlier one is still unanswered, ends the program at once (Halt(0)).
+void RequestClose();                    // backends
+bool TakeCloseRequest();                // main loop: true once per request
+void CloseRequestAnswered();            // main loop: the question was answered with "NEIN"
+void SetMainLoopWaiting(bool waiting);  // main loop: on while it polls and tracks its controls
+void ResetCloseRequest();               // tests and backend resets: nothing outstanding, no loop waiting
 
 }  // namespace platform

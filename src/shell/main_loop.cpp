@@ -175,6 +175,15 @@ void Handle(Control control, std::uint8_t fullScreenToggle) {
   }
 }
 
+// Only here does a close request wait for the quit question; whatever a control starts (a menu,
+// a box, a dialog, a run) ends the program at a close request, as does the question itself.
+struct WaitingForAControl {
+  WaitingForAControl() { platform::SetMainLoopWaiting(true); }
+  ~WaitingForAControl() { platform::SetMainLoopWaiting(false); }
+  WaitingForAControl(const WaitingForAControl&) = delete;
+  WaitingForAControl& operator=(const WaitingForAControl&) = delete;
+};
+
 void ConfirmQuit(bool fromCloseButton) {
   ui::ShowMouse(false);
   std::uint8_t answer = 0;
@@ -206,13 +215,16 @@ void RunMainLoop() {
   std::uint8_t fullScreenToggle = 0;
   ui::MouseState& m = ui::mouse;
   do {
-    ui::PollMouse(m.x, m.y, m.buttons);
-    for (std::size_t i = 0; i < kControlCount; ++i) {
-      const ui::Button& c = kControls[i];
-      if (i == kFullScreen)
-        ui::TrackToggle(c.rect, 1, m.x, m.y, m.buttons, c.label, c.label, fullScreenToggle, clicked[i]);
-      else
-        ui::TrackButton(c, 1, m.x, m.y, m.buttons, clicked[i]);
+    {
+      const WaitingForAControl waiting;
+      ui::PollMouse(m.x, m.y, m.buttons);
+      for (std::size_t i = 0; i < kControlCount; ++i) {
+        const ui::Button& c = kControls[i];
+        if (i == kFullScreen)
+          ui::TrackToggle(c.rect, 1, m.x, m.y, m.buttons, c.label, c.label, fullScreenToggle, clicked[i]);
+        else
+          ui::TrackButton(c, 1, m.x, m.y, m.buttons, clicked[i]);
+      }
     }
     for (Control control : kHandlingOrder) {
       if (clicked[control]) {

@@ -130,8 +130,10 @@ TEST_F(InputOutputTest, HaltEndsTheProgramWithItsCodeThroughRunGuarded) {
   }
 }
 
-// Requests, takes and answers in order; 'R' request, 'T' take (expect true), 't' take (expect
-// false), 'A' answered "NEIN". The last column tells whether the sequence ends the program.
+// Requests, takes and answers in order, each sequence starting with the main loop waiting; 'R'
+// request, 'T' take (expect true), 't' take (expect false), 'A' answered "NEIN", 'w' the main loop
+// stops waiting (it starts a control), 'W' it waits again. The last column tells whether the
+// sequence ends the program.
 TEST_F(InputOutputTest, CloseRequestsFollowTheirRules) {
   struct Case {
     const char* steps;
@@ -141,9 +143,12 @@ TEST_F(InputOutputTest, CloseRequestsFollowTheirRules) {
       {"t", false},       {"RT", false},     {"RTt", false},   {"RTAt", false},
       {"RTART", false},   {"RR", true},      {"RTR", true},    {"RTARR", true},
       {"RTARTAR", false},
+      // Outside the main loop's wait a first request ends the program as well.
+      {"wR", true},       {"wWRT", false},   {"RwT", false},   {"RTAwR", true},
   };
   for (const Case& c : kCases) {
     ResetCloseRequest();
+    SetMainLoopWaiting(true);
     bool completed = false;
     const int code = RunGuarded([&] {
       for (const char* s = c.steps; *s; ++s) {
@@ -152,6 +157,8 @@ TEST_F(InputOutputTest, CloseRequestsFollowTheirRules) {
           case 'T': EXPECT_TRUE(TakeCloseRequest()) << c.steps << " at " << (s - c.steps); break;
           case 't': EXPECT_FALSE(TakeCloseRequest()) << c.steps << " at " << (s - c.steps); break;
           case 'A': CloseRequestAnswered(); break;
+          case 'w': SetMainLoopWaiting(false); break;
+          case 'W': SetMainLoopWaiting(true); break;
         }
       }
       completed = true;

@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
+#include "platform/mouse_driver.h"
 #include "shell/main_screen.h"
 #include "shell_test_support.h"
 #include "sim/model.h"
@@ -154,10 +155,14 @@ TEST_F(MainLoopTest, QuitQuestionStandsInTheCentre) {
 }
 
 TEST_F(MainLoopTest, CloseButtonAsksTheQuitQuestion) {
-  platform::RequestClose();
-  Click(350, 260);  // "NEIN"
-  // A later close request asks again instead of ending the program.
-  shell_test::SetSteps({{[] { return platform::headless::QueuedMousePolls() == 0; },
+  // The first request comes at the loop's first poll, while it waits for a control.
+  shell_test::SetSteps({{[] { return true; },
+                         [] {
+                           platform::RequestClose();
+                           Click(350, 260);  // "NEIN"
+                         }},
+                        // A later close request asks again instead of ending the program.
+                        {[] { return platform::headless::QueuedMousePolls() == 0; },
                          [] {
                            platform::RequestClose();
                            Click(290, 260);  // "JA"
@@ -167,6 +172,45 @@ TEST_F(MainLoopTest, CloseButtonAsksTheQuitQuestion) {
   EXPECT_TRUE(outcome.returned);
   EXPECT_TRUE(shell_test::AllStepsDone());
 }
+
+// Whatever a control starts is a modal loop of its own: a close request there ends the program
+// at once, with exit code 0 and without the quit question.
+struct ModalCase {
+  const char* name;
+  void (*open)();   // the user's way into it
+  bool (*shown)();  // it is up and polling
+};
+
+class CloseInsideTest : public MainLoopTest, public testing::WithParamInterface<ModalCase> {};
+
+TEST_P(CloseInsideTest, EndsTheProgramAtOnce) {
+  // A small cluster that the default rules keep alive, so a run draws cells and polls after each.
+  for (int x = 7; x <= 9; ++x) sim::universe.current[sim::SlotIndex(x, 8, 8)] = sim::Blue;
+  sim::universe.next = sim::universe.current;
+  GetParam().open();
+  shell_test::SetSteps({{GetParam().shown, [] { platform::RequestClose(); }}});
+  const shell_test::LoopOutcome outcome = shell_test::RunLoop();
+  EXPECT_TRUE(shell_test::AllStepsDone());
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_FALSE(outcome.returned);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, CloseInsideTest,
+    testing::Values(
+        ModalCase{"FileMenu", [] { Click(50, 15); }, [] { return ReadText(20, 42, 3, 15) == "Neu"; }},
+        ModalCase{"FileSelector", [] { shell_test::ChooseMenuEntry(50, 15, 10, 32, 2); },
+                  [] { return ReadText(280, 103, 10, 15) == "Bild laden"; }},
+        ModalCase{"QuitQuestion", [] { shell_test::ChooseMenuEntry(50, 15, 10, 32, 6); },
+                  [] { return ReadText(256, 233, 16, 15) == "Sind Sie sicher?"; }},
+        ModalCase{"StartWhileDrawing", [] { Click(50, 455); },
+                  [] {
+                    return sim::generationCounter == 1 && !platform::MousePointerShown() &&
+                           !shell_test::GoAbBoxShown();
+                  }},
+        ModalCase{"StartInGoAb", [] { Click(50, 455); }, shell_test::GoAbBoxShown},
+        ModalCase{"Jump", [] { Click(50, 430); }, [] { return sim::generationCounter >= 3; }}),
+    [](const testing::TestParamInfo<ModalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainLoopTest, FullScreenToggleFollowsEveryClick) {
   Click(50, 380);

@@ -26,9 +26,10 @@ bool Inside(int x, int y) { return x >= 100 && x <= 200 && y >= 100 && y <= 150;
 
 // A button at (100,100)-(200,150): each click (press and release inside) paints the square
 // (110,110)-(120,120) in the next colour. Esc returns, 'q' halts with 3, a close request
-// ends with 7.
+// ends with 7: it waits for close requests all the time, as a main loop does.
 void ButtonProgram() {
   Open();
+  platform::SetMainLoopWaiting(true);
   platform::MouseShowPointer();
   platform::SetFillStyle(platform::SolidFill, 14);
   platform::Bar(100, 100, 200, 150);
@@ -102,9 +103,10 @@ void StartUpProgram() {
   for (;;) platform::KeyPressed();
 }
 
-// Never asks for the close request, so only a second one ends it.
+// Waits as a main loop does but never asks for the close request, so only a second one ends it.
 void DeafProgram() {
   Open();
+  platform::SetMainLoopWaiting(true);
   for (;;) {
     std::int16_t x, y, b;
     platform::MouseGetState(x, y, b);

@@ -274,6 +274,8 @@ TEST_F(Window, KeysArriveAsDosCodes) {
 }
 
 TEST_F(Window, TheCloseButtonIsACloseRequest) {
+  // Polling as the main loop does while it waits, so the request is left to be taken.
+  platform::SetMainLoopWaiting(true);
   ASSERT_TRUE(test_x::SendCloseRequest(server->Display(), window));
   bool requested = false;
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -283,6 +285,7 @@ TEST_F(Window, TheCloseButtonIsACloseRequest) {
   }
   EXPECT_TRUE(requested);
   platform::CloseRequestAnswered();
+  platform::SetMainLoopWaiting(false);
 }
 
 }  // namespace
