@@ -109,5 +109,7 @@ ShortText DosPathOf(const std::string& hostPath);
 
 // For tests: the disk takes only this many more bytes before it is full (-1: no limit).
 void SimulateDiskSpace(std::int64_t bytes);
+// No status or search error pending and no disk limit, as at start; the current directory stays.
+void ResetDosServices();
 
 }  // namespace platform

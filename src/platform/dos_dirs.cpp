@@ -178,6 +178,7 @@ void ChDir(const ShortText& path) {
 }
 
 std::int16_t DosError() { return lastDosError; }
+void ClearDosError() { lastDosError = kDosOk; }
 
 void FindFirst(const ShortText& pattern, std::uint8_t attrMask, SearchRec& rec) {
   rec.pendingNames.clear();

@@ -86,6 +86,12 @@ std::int16_t IOResult() {
 
 void SimulateDiskSpace(std::int64_t bytes) { diskSpaceLeft = bytes; }
 
+void ResetDosServices() {
+  lastStatus = kDosOk;
+  diskSpaceLeft = -1;
+  ClearDosError();
+}
+
 void OpenForReading(DosFile& file, const ShortText& name) {
   ForgetFile(file);
   std::string host = name.empty() ? std::string() : HostPathOf(name);

@@ -8,6 +8,7 @@
 namespace platform {
 
 void SetStatus(std::int16_t status);
+void ClearDosError();
 
 // Code page 437 upper case: a..z and the accented letters that have a capital in the code page.
 std::uint8_t Cp437Upper(std::uint8_t c);

@@ -65,6 +65,11 @@ void RestoreShellAreas() {
   ui::RestoreArea(controlPanelArea);
 }
 
+void ForgetShellAreas() {
+  ui::DiscardArea(menuBarArea);
+  ui::DiscardArea(controlPanelArea);
+}
+
 void EnterFullScreenView() {
   ui::SelectWholeScreen();
   view::viewSettings.centreX = 320;

@@ -21,5 +21,7 @@ void LeaveFullScreenView();
 // The menu bar and the control panel, kept as images while a full-screen picture covers them.
 void SaveShellAreas();
 void RestoreShellAreas();
+// Lets go of both images without putting them back.
+void ForgetShellAreas();
 
 }  // namespace shell

@@ -58,6 +58,13 @@ void ShutDown() {
   platform::CloseGraph();
 }
 
+void ResetShellState() {
+  maxX = 639;
+  maxY = 479;
+  ForgetShellAreas();
+  screenFont = {};
+}
+
 void RunProgram() {
   StartUp();
   RunMainLoop();

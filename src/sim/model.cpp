@@ -29,6 +29,16 @@ void SetRule(Rule& rule, int ruleNumber, std::uint8_t active, std::uint8_t quant
 
 }  // namespace
 
+void ResetModel() {
+  universe = {};
+  ruleTable = {};
+  neighbourhoodTable = {};
+  neighbourhoodCycleLength = 0;
+  generationCounter = 0;
+  displayOptions = {};
+  runFlags = {};
+}
+
 void SetStartupDefaults() {
   universe.extents = UniverseExtents{15, 15, 15};
   ResetRuleTable();

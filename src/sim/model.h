@@ -104,6 +104,8 @@ Rule& RuleAt(int group1to5, int rule1to4);
 // The cell value of a state 0..3: the `value` byte of rule state + 1 of the Global group.
 inline std::uint8_t& CellValue(CellState state) { return ruleTable.groups[0].rules[state].value; }
 
+// Every record zero, as when the program is loaded; start-up then applies the defaults.
+void ResetModel();
 void SetStartupDefaults();
 void ResetNeighbourhoods();
 void ResetRuleTable();

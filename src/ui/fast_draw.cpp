@@ -102,6 +102,13 @@ void FillSpan(std::uint8_t* p, std::size_t n, std::uint8_t colour) {
 
 void SetScreenFont(ScreenFont& table) { font = &table; }
 
+void ResetFastDrawing() {
+  // A capture made before any table was handed over went into the empty one.
+  emptyFont.fill(0);
+  font = &emptyFont;
+  highlightColour = 4;
+}
+
 void InitFastDrawing() {
   CaptureScreenFont();
   ResetGraphicsController();

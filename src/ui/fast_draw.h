@@ -18,6 +18,9 @@ using ScreenFont = std::array<std::uint8_t, 2048>;
 
 // The module draws with this table from now on; the caller keeps it alive for the whole run.
 void SetScreenFont(ScreenFont& table);
+// The module as before start-up: an empty table of its own (never the caller's, which may be
+// gone) and highlight colour 4.
+void ResetFastDrawing();
 // CaptureScreenFont, ResetGraphicsController, SetHighlightColour(4).
 void InitFastDrawing();
 // Fills the table with the graphics library's own 8 x 8 glyphs, drawn with OutText at the

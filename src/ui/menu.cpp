@@ -56,6 +56,7 @@ void DrawMenuFrame(Rect box) {
 }
 
 void RestoreMenuArea() { RestoreArea(menuArea); }
+void ForgetMenuArea() { DiscardArea(menuArea); }
 
 void RunDropDownMenu(Rect corners, const MenuEntries& entries, std::uint8_t& choice) {
   const Rect box = Ordered(corners);

@@ -32,5 +32,7 @@ void RunDropDownMenu(Rect box, const MenuEntries& entries, std::uint8_t& choice)
 void SaveMenuArea(Rect box);
 void DrawMenuFrame(Rect box);
 void RestoreMenuArea();
+// Lets go of a kept area without putting it back.
+void ForgetMenuArea();
 
 }  // namespace ui

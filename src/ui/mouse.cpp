@@ -31,6 +31,7 @@ bool handPointerActive = false;
 }  // namespace
 
 void InitMouseState() {
+  mouse = {};
   mouseVisible = false;
   handPointerActive = false;
 }

@@ -23,7 +23,8 @@ extern MouseState mouse;
 extern const platform::PointerShape handPointerShape;
 extern const platform::PointerShape crossPointerShape;
 
-// Forgets which pointer is shown and which shape is installed; runs once at program start.
+// Forgets the last polled state, which pointer is shown and which shape is installed; runs once
+// at program start.
 void InitMouseState();
 // Writes "Maus oder Maustreiber nicht gefunden!" and ends the program (exit code 0) when no
 // mouse driver is installed.

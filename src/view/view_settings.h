@@ -31,6 +31,9 @@ extern std::int16_t CellStep;
 
 // From viewSettings and sim::universe.extents.
 void ComputeViewTransform();
+// The view as when the program is loaded: the initial settings, no transform computed yet, no
+// run poll and the drawing order's flags at their start.
+void ResetViewState();
 
 // The screen point of grid point (i, j, k) moved by the world offsets (di, dj, dk).
 void ProjectPoint(std::int16_t i, std::int16_t j, std::int16_t k, std::int8_t di, std::int8_t dj, std::int8_t dk,

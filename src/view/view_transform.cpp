@@ -1,6 +1,7 @@
 #include "view/view_transform.h"
 
 #include "sim/model.h"
+#include "view/scene.h"
 #include "view/view_settings.h"
 #if defined(VEXA_REAL_SOFT)
 #include "view/projection_soft.h"
@@ -23,6 +24,17 @@ SoftProjector projector;
 HwProjector projector;
 #endif
 }  // namespace
+
+void ResetViewState() {
+  viewSettings = kInitialViewSettings;
+  LargestExtent = 0;
+  CellStep = 0;
+  ViewMatrix = {};
+  projector = {};
+  runPoll = nullptr;
+  topFacesShown = 1;
+  highYFacesShown = 1;
+}
 
 void ComputeViewTransform() {
   const sim::UniverseExtents& e = sim::universe.extents;

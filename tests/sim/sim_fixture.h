@@ -14,13 +14,7 @@
 namespace simtest {
 
 inline void StartUp() {
-  sim::universe = sim::Universe{};
-  sim::ruleTable = sim::RuleTable{};
-  sim::neighbourhoodTable = sim::NeighbourhoodTable{};
-  sim::neighbourhoodCycleLength = 0;
-  sim::generationCounter = 0;
-  sim::displayOptions = sim::DisplayOptions{};
-  sim::runFlags = sim::RunFlags{};
+  sim::ResetModel();
   sim::SetStartupDefaults();
   sim::ResetNeighbourhoods();
   sim::ClearUniverse();

@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -92,6 +93,7 @@ void Reset() {
   ClearSpeakerLog();
   ClearConsoleLines();
   ResetCloseRequest();
+  ResetDosServices();
 }
 
 void QueueMouse(int x, int y, int buttons, int polls) {
