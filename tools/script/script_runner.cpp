@@ -2,8 +2,10 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
+#include "harness/glyphs.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graph.h"
@@ -87,21 +89,14 @@ bool Check(const Step& s, std::string& why) {
     }
     case Op::ExpectText: {
       // Set glyph bits must be in the colour and clear ones must not, so a different text in
-      // the same colour, or a bar of it, cannot pass.
-      const std::uint8_t* font = platform::BuiltInFont();
-      for (std::size_t i = 0; i < s.bytes.size(); ++i)
-        for (int row = 0; row < 8; ++row)
-          for (int col = 0; col < 8; ++col) {
-            bool set = (font[s.bytes[i] * 8 + row] & (0x80 >> col)) != 0;
-            int x = s.x + static_cast<int>(i) * 8 + col, y = s.y + row;
-            if ((platform::GetPixelAbs(x, y) == s.colour) != set) {
-              why = "the text differs at " + Point(x, y) + " (character " + std::to_string(i + 1) +
-                    "): colour " + std::to_string(platform::GetPixelAbs(x, y)) + (set ? " where " : " where no ") +
-                    "glyph pixel of colour " + std::to_string(s.colour) + " belongs";
-              return false;
-            }
-          }
-      return true;
+      // the same colour, or a bar of it, cannot pass. The parser keeps the text on the screen.
+      const std::optional<harness::TextDifference> d =
+          harness::FindTextDifference(platform::ScreenPixels(), s.x, s.y, s.bytes, s.colour);
+      if (!d) return true;
+      why = "the text differs at " + Point(d->x, d->y) + " (character " + std::to_string(d->character) +
+            "): colour " + std::to_string(d->found) + (d->glyphPixel ? " where " : " where no ") +
+            "glyph pixel of colour " + std::to_string(s.colour) + " belongs";
+      return false;
     }
     case Op::ExpectConsole:
       for (const std::string& l : platform::ConsoleLines())

@@ -17,8 +17,8 @@ namespace platform::headless {
 // The exit code of a program stopped because it used up its poll budget.
 inline constexpr int kBudgetExhaustedExitCode = 124;
 
-// Fresh driver, screen, key queue, speaker log, console lines and close requests; empty queues,
-// no budget, no poll hook, mouse present, screen opening works, poll count 0.
+// Fresh driver, screen, key queue, speaker log, console lines, close requests and DOS status;
+// empty queues, no budget, no poll hook, mouse present, screen opening works, poll count 0.
 void Reset();
 
 // The next `polls` mouse polls deliver this state (position clamped by the driver). Queued states
@@ -58,5 +58,8 @@ std::uint64_t WaitedMilliseconds();
 // The presented frame (palette applied, the pointer composited when shown and asked for) as an
 // RGB PNG of 640 x 480. False when the file could not be written.
 bool WritePng(const std::string& path, bool withPointer);
+// A frame of palette indices (640 x 480, row by row) as an RGB PNG in the colours the palette
+// shows now, without the pointer. False when the file could not be written.
+bool WriteIndexedPng(const std::string& path, const std::uint8_t* indices);
 
 }  // namespace platform::headless

@@ -23,13 +23,10 @@ bool WriteRows(png_structp png, png_infop info, std::FILE* file, const png_byte*
   return true;
 }
 
-}  // namespace
-
-bool WritePng(const std::string& path, bool withPointer) {
-  std::vector<std::uint32_t> frame(kScreenWidth * kScreenHeight);
-  RenderFrame(frame.data(), withPointer);
-  std::vector<png_byte> rgb(frame.size() * 3);
-  for (std::size_t i = 0; i < frame.size(); ++i) {
+// frame: 0x00RRGGBB, row by row.
+bool WriteRgbPng(const std::string& path, const std::uint32_t* frame) {
+  std::vector<png_byte> rgb(kScreenWidth * kScreenHeight * 3);
+  for (std::size_t i = 0; i < rgb.size() / 3; ++i) {
     rgb[i * 3 + 0] = static_cast<png_byte>(frame[i] >> 16);
     rgb[i * 3 + 1] = static_cast<png_byte>(frame[i] >> 8);
     rgb[i * 3 + 2] = static_cast<png_byte>(frame[i]);
@@ -43,6 +40,23 @@ bool WritePng(const std::string& path, bool withPointer) {
   png_destroy_write_struct(&png, &info);
   if (std::fclose(file) != 0) ok = false;
   return ok;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, bool withPointer) {
+  std::vector<std::uint32_t> frame(kScreenWidth * kScreenHeight);
+  RenderFrame(frame.data(), withPointer);
+  return WriteRgbPng(path, frame.data());
+}
+
+bool WriteIndexedPng(const std::string& path, const std::uint8_t* indices) {
+  std::vector<std::uint32_t> frame(kScreenWidth * kScreenHeight);
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    const Rgb c = PresentedColour(indices[i]);
+    frame[i] = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+  }
+  return WriteRgbPng(path, frame.data());
 }
 
 }  // namespace platform::headless
