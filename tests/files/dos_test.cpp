@@ -7,16 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/temp_dir.h"
 #include "platform/dos.h"
 #include "platform/dos_internal.h"
-#include "temp_dir.h"
 
 namespace {
 
-using files_test::MakeDir;
-using files_test::ReadBytes;
-using files_test::TempDir;
-using files_test::WriteBytes;
+using harness::MakeDir;
+using harness::ReadBytes;
+using harness::TempDir;
+using harness::WriteBytes;
 using platform::ShortText;
 
 ShortText T(const char* s) { return ShortText::FromAscii(s); }

@@ -8,15 +8,18 @@
 #include <filesystem>
 
 #include "files_test_support.h"
+#include "harness/input.h"
 #include "platform/dos.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
+using files_test::BoxShown;
 using files_test::FilesTest;
-using files_test::FrameLog;
-using files_test::PointerPosition;
-using files_test::ReadBytes;
-using files_test::WriteBytes;
+using harness::Click;
+using harness::PointerPosition;
+using harness::ReadBytes;
+using harness::WriteBytes;
 using platform::ShortText;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -174,13 +177,13 @@ TEST_P(RefusedFile, IsReportedAndChangesNothing) {
   ModelSnapshot before = ModelSnapshot::Take();
 
   PressForErrorBox();
-  FrameLog::Start();
+  harness::RecordFrames();
   bool failed = false;
   files::LoadFromFile(T(c.name), c.isImage, failed);
   EXPECT_TRUE(failed);
   EXPECT_TRUE(ModelSnapshot::Take() == before);
-  EXPECT_TRUE(FrameLog::BoxShown(T("FEHLER"), T(c.message))) << c.message;
-  EXPECT_FALSE(FrameLog::BoxShown(T("Laden..."), T("BITTE WARTEN"))) << "a refused file is not loaded";
+  EXPECT_TRUE(BoxShown(T("FEHLER"), T(c.message))) << c.message;
+  EXPECT_FALSE(BoxShown(T("Laden..."), T("BITTE WARTEN"))) << "a refused file is not loaded";
   EXPECT_EQ(PointerPosition(), (std::pair<int, int>{320, 240}));
 }
 
@@ -260,7 +263,7 @@ TEST_F(FormatTest, AConfigurationSavesAsTheRuleTableBytes) {
 }
 
 TEST(FormatProbe, ExistenceAndCreationTestsNeverChangeAFile) {
-  files_test::TempDir dir;
+  harness::TempDir dir;
   WriteBytes(dir.Path("da.BLD"), {1, 2, 3});
   WriteBytes(dir.Path("fest.BLD"), {4});
   ::chmod(dir.Path("fest.BLD").c_str(), 0444);
@@ -293,11 +296,6 @@ class SaveTest : public FormatTest {
     FillPattern();
     WriteBytes(Path("ALT.BLD"), old_);
   }
-  void Click(int x, int y) {
-    platform::headless::QueueMouse(x, y, 0, 2);
-    platform::headless::QueueMouse(x, y, 1, 2);
-    platform::headless::QueueMouse(x, y, 0, 2);
-  }
   Bytes Saved() const {
     Bytes b = {0xFF, 2, 2, 2};
     for (int x = 1; x <= 2; ++x)
@@ -317,10 +315,10 @@ TEST_F(SaveTest, AListedFileIsReplacedOnlyWhenTheUserSaysJa) {
   for (const Case& c : cases) {
     WriteBytes(Path("ALT.BLD"), old_);
     Click(c.clickX, kButtonsY);
-    FrameLog::Start();
+    harness::RecordFrames();
     bool failed = true;
     files::SaveToFile(T("ALT.BLD"), true, listed, 3, failed);
-    EXPECT_TRUE(FrameLog::BoxShown(T("WARNUNG"), "DATEI EXISTIERT. ÜBERSCHREIBEN?"_cp));
+    EXPECT_TRUE(BoxShown(T("WARNUNG"), "DATEI EXISTIERT. ÜBERSCHREIBEN?"_cp));
     EXPECT_EQ(failed, !c.replaced) << "declining leaves the flag as the caller set it";
     EXPECT_EQ(ReadBytes(Path("ALT.BLD")), c.replaced ? Saved() : old_);
   }
@@ -328,12 +326,12 @@ TEST_F(SaveTest, AListedFileIsReplacedOnlyWhenTheUserSaysJa) {
 
 TEST_F(SaveTest, AnUnlistedFileIsReplacedWithoutAQuestion) {
   const ShortText listed[] = {T("ANDERE.BLD")};
-  FrameLog::Start();
+  harness::RecordFrames();
   bool failed = true;
   files::SaveToFile(T("ALT.BLD"), true, listed, 1, failed);
   EXPECT_FALSE(failed);
-  EXPECT_FALSE(FrameLog::BoxShown(T("WARNUNG"), "DATEI EXISTIERT. ÜBERSCHREIBEN?"_cp));
-  EXPECT_TRUE(FrameLog::BoxShown(T("Speichern..."), T("BITTE WARTEN")));
+  EXPECT_FALSE(BoxShown(T("WARNUNG"), "DATEI EXISTIERT. ÜBERSCHREIBEN?"_cp));
+  EXPECT_TRUE(BoxShown(T("Speichern..."), T("BITTE WARTEN")));
   EXPECT_EQ(ReadBytes(Path("ALT.BLD")), Saved());
 }
 
@@ -348,11 +346,11 @@ TEST_F(SaveTest, AListedNameWhoseFileIsGoneIsSavedWithoutAQuestion) {
 TEST_F(SaveTest, AListedNameThatCannotBeCreatedIsPassedOverSilently) {
   std::filesystem::create_directory(Path("UNTER"));
   const ShortText listed[] = {T("UNTER\\")};
-  FrameLog::Start();
+  harness::RecordFrames();
   bool failed = true;
   files::SaveToFile(T("UNTER\\"), true, listed, 1, failed);
   EXPECT_TRUE(failed);
-  EXPECT_FALSE(FrameLog::BoxShown(T("FEHLER"), T("DATEI KANN NICHT ERSTELLT WERDEN")));
+  EXPECT_FALSE(BoxShown(T("FEHLER"), T("DATEI KANN NICHT ERSTELLT WERDEN")));
   failed = false;
   files::SaveToFile(T("UNTER\\"), true, listed, 1, failed);
   EXPECT_FALSE(failed) << "the flag is left as it was, whatever it was";
@@ -374,13 +372,13 @@ TEST_F(SaveTest, AnUnlistedNameThatCannotBeWrittenIsReportedAndTheOldFileStays) 
   };
   for (const Case& c : cases) {
     PressForErrorBox();
-    FrameLog::Start();
+    harness::RecordFrames();
     platform::SimulateDiskSpace(c.diskSpace);
     bool failed = false;
     files::SaveToFile(T(c.name), true, nullptr, 0, failed);
     platform::SimulateDiskSpace(-1);
     EXPECT_TRUE(failed) << c.name;
-    EXPECT_TRUE(FrameLog::BoxShown(T("FEHLER"), T("DATEI KANN NICHT ERSTELLT WERDEN"))) << c.name;
+    EXPECT_TRUE(BoxShown(T("FEHLER"), T("DATEI KANN NICHT ERSTELLT WERDEN"))) << c.name;
     EXPECT_EQ(PointerPosition(), (std::pair<int, int>{320, 240})) << c.name;
     if (c.keeps) {
       EXPECT_EQ(ReadBytes(Path(c.keeps)), old_) << c.name;

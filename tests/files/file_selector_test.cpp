@@ -8,19 +8,27 @@
 
 #include "files/file_formats.h"
 #include "files_test_support.h"
+#include "harness/input.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/graph.h"
+#include "platform/headless/headless.h"
+#include "platform/mouse_driver.h"
 #include "platform/speaker.h"
 
 namespace {
 
 using files::selector;
 using files_test::FilesTest;
-using files_test::Frame;
-using files_test::MakeDir;
-using files_test::ReadBytes;
-using files_test::TextAt;
-using files_test::WriteBytes;
+using harness::Click;
+using harness::Frame;
+using harness::MakeDir;
+using harness::Move;
+using harness::Press;
+using harness::ReadBytes;
+using harness::RightClick;
+using harness::TextAt;
+using harness::WriteBytes;
 using platform::ShortText;
 using Bytes = std::vector<std::uint8_t>;
 namespace headless = platform::headless;
@@ -50,19 +58,8 @@ void ListCurrentDirectory(bool isImage) {
 int EntryX(int k) { return 170 + 110 * (k / 12); }
 int EntryY(int k) { return 214 + 11 * (k % 12); }
 
-void Move(int x, int y, int polls = 1) { headless::QueueMouse(x, y, 0, polls); }
-void Press(int x, int y, int buttons) {
-  headless::QueueMouse(x, y, 0, 1);
-  headless::QueueMouse(x, y, buttons, 2);
-  headless::QueueMouse(x, y, 0, 2);
-}
-void Click(int x, int y) { Press(x, y, 1); }
 // A press that a field answers at once: held for one poll only, so it starts the entry just once.
-void PressField(int x, int y) {
-  headless::QueueMouse(x, y, 1, 1);
-  headless::QueueMouse(x, y, 0, 2);
-}
-void RightClick(int x, int y) { Press(x, y, 2); }
+void PressField(int x, int y) { Press(x, y, 1, 1); }
 
 constexpr int kScrollRightX = 380, kScrollLeftX = 170, kScrollY = 361;
 constexpr int kCancelX = 440, kCancelY = 361;
@@ -92,7 +89,7 @@ struct Idle {
     }
     if (++quietPolls < 3 || run->idleSeen) return;
     run->idleSeen = true;
-    run->idleScreen = files_test::CopyScreen();
+    run->idleScreen = harness::Snapshot();
     run->idleState = selector;
     run->idleShapeHotX = platform::MouseCurrentShape().hotX;
     Click(kCancelX, kCancelY);
@@ -104,10 +101,10 @@ DialogRun RunDialog(bool isLoad, bool isImage) {
   DialogRun run;
   Idle::run = &run;
   Idle::quietPolls = 0;
-  headless::SetPollHook(&Idle::Hook);
+  harness::SetWatcher(&Idle::Hook);
   bool failed = false;
   run.exitCode = platform::RunGuarded([&] { files::RunFileSelector(isLoad, isImage, failed); });
-  headless::SetPollHook(nullptr);
+  harness::SetWatcher(nullptr);
   Idle::everyPoll = nullptr;
   run.failed = failed;
   return run;
@@ -203,7 +200,7 @@ TEST_F(ListingTest, TheProposalIsTheFirstNumberNotListed) {
       {{"vexa0001.BLD"}, true, "0001"},
   };
   for (const Case& c : cases) {
-    files_test::TempDir dir;
+    harness::TempDir dir;
     for (const std::string& f : c.files) WriteBytes(dir.Path(f), {});
     ListCurrentDirectory(c.isImage);
     EXPECT_EQ(files::ProposeFileNumber(), T(c.proposal)) << c.files.size() << " files";
@@ -253,11 +250,11 @@ TEST_F(SelectorTest, SavingProposesTheNextNameWithNoEntryHighlighted) {
 }
 
 TEST_F(SelectorTest, LeavingPutsBackTheScreenAndTheWholeScreenRange) {
-  Frame before = files_test::CopyScreen();
+  Frame before = harness::Snapshot();
   DialogRun run = RunDialog(true, true);
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.failed);
-  EXPECT_TRUE(files_test::CopyScreen() == before);
+  EXPECT_TRUE(harness::SameFrame(before, harness::Snapshot()));
   std::int16_t x1, y1, x2, y2;
   platform::MouseRange(x1, y1, x2, y2);
   EXPECT_EQ((std::vector<int>{x1, y1, x2, y2}), (std::vector<int>{0, 0, 639, 479}));
@@ -324,14 +321,13 @@ TEST_F(SelectorTest, NothingToLoadReportsDateiNichtGefunden) {
   Click(kConfirmX, kConfirmY);
   headless::QueueMouse(600, 100, 1, 2);  // dismisses the error box
   Move(600, 100, 3);
-  files_test::FrameLog::Start();
-  Idle::everyPoll = &files_test::FrameLog::Hook;
+  harness::RecordFrames();
   DialogRun run = RunDialog(true, true);
   ASSERT_EQ(run.exitCode, 0);
   ASSERT_TRUE(run.idleSeen);
   EXPECT_TRUE(run.failed);
   EXPECT_EQ(Listed(), (std::vector<std::string>{"..\\"})) << "only the parent: nothing to load";
-  EXPECT_TRUE(files_test::FrameLog::BoxShown(T("FEHLER"), T("DATEI NICHT GEFUNDEN")));
+  EXPECT_TRUE(files_test::BoxShown(T("FEHLER"), T("DATEI NICHT GEFUNDEN")));
 }
 
 TEST_F(SelectorTest, ARightClickOnAFileLoadsIt) {

@@ -18,8 +18,8 @@
 
 namespace {
 
-using shell_test::Click;
-using shell_test::ReadText;
+using harness::Click;
+using harness::ReadText;
 
 // A pixel of the view area that no grid line of these views reaches; RedrawView clears it.
 constexpr int kMarkX = 630, kMarkY = 470;
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                    platform::headless::QueueMouse(200, 300, 1, 2);
                    platform::headless::QueueMouse(200, 300, 0, 3);
                  }},
-        MissCase{"RightButton", [] { shell_test::RightClick(38, 272); }},
+        MissCase{"RightButton", [] { harness::RightClick(38, 272); }},
         MissCase{"BothButtons",
                  [] {
                    platform::headless::QueueMouse(38, 272, 3, 2);
@@ -146,7 +146,7 @@ TEST_F(MainLoopTest, QuitAnsweredNeinKeepsEverythingAsItWas) {
 
 TEST_F(MainLoopTest, QuitQuestionStandsInTheCentre) {
   std::set<std::string> titles;
-  shell_test::SetWatcher([&titles] {
+  harness::SetWatcher([&titles] {
     // "Sind Sie sicher?" is 16 characters: the box spans (236, 200)-(404, 280).
     if (ReadText(256, 233, 16, 15) == "Sind Sie sicher?") titles.insert(ReadText(292, 208, 7, 6));
   });
@@ -156,7 +156,7 @@ TEST_F(MainLoopTest, QuitQuestionStandsInTheCentre) {
 
 TEST_F(MainLoopTest, CloseButtonAsksTheQuitQuestion) {
   // The first request comes at the loop's first poll, while it waits for a control.
-  shell_test::SetSteps({{[] { return true; },
+  harness::SetSteps({{[] { return true; },
                          [] {
                            platform::RequestClose();
                            Click(350, 260);  // "NEIN"
@@ -170,7 +170,7 @@ TEST_F(MainLoopTest, CloseButtonAsksTheQuitQuestion) {
   const shell_test::LoopOutcome outcome = shell_test::RunLoop();
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_TRUE(outcome.returned);
-  EXPECT_TRUE(shell_test::AllStepsDone());
+  EXPECT_TRUE(harness::AllStepsDone());
 }
 
 // Whatever a control starts is a modal loop of its own: a close request there ends the program
@@ -188,9 +188,9 @@ TEST_P(CloseInsideTest, EndsTheProgramAtOnce) {
   for (int x = 7; x <= 9; ++x) sim::universe.current[sim::SlotIndex(x, 8, 8)] = sim::Blue;
   sim::universe.next = sim::universe.current;
   GetParam().open();
-  shell_test::SetSteps({{GetParam().shown, [] { platform::RequestClose(); }}});
+  harness::SetSteps({{GetParam().shown, [] { platform::RequestClose(); }}});
   const shell_test::LoopOutcome outcome = shell_test::RunLoop();
-  EXPECT_TRUE(shell_test::AllStepsDone());
+  EXPECT_TRUE(harness::AllStepsDone());
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_FALSE(outcome.returned);
 }
@@ -216,7 +216,7 @@ TEST_F(MainLoopTest, FullScreenToggleFollowsEveryClick) {
   Click(50, 380);
   std::uint8_t afterFirst = 0;
   std::uint8_t facePressed = 0;
-  shell_test::SetSteps({{[] { return platform::headless::QueuedMousePolls() == 0; },
+  harness::SetSteps({{[] { return platform::headless::QueuedMousePolls() == 0; },
                          [&] {
                            afterFirst = sim::runFlags.fullScreen;
                            facePressed = platform::GetPixelAbs(15, 371);
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Options, OptionSwitchTest,
 // The OPTIONEN entries as the menu shows them on the screen, read from entry 1..3's buttons.
 TEST_F(MainLoopTest, OptionsMenuShowsTheSwitchesCurrentStates) {
   std::set<std::string> shown;
-  shell_test::SetWatcher([&shown] {
+  harness::SetWatcher([&shown] {
     // Entries are 27 characters on buttons (106, y1)-(331, y1 + 17): the label starts at x 110.
     for (int entry = 0; entry < 3; ++entry) {
       const std::string text = ReadText(110, 32 + 6 + 20 * entry + 4, 27, 15);

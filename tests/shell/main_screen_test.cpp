@@ -14,8 +14,8 @@
 
 namespace {
 
+using harness::ReadText;
 using shell_test::Bytes;
-using shell_test::ReadText;
 
 class MainScreenTest : public testing::Test {
  protected:
@@ -208,14 +208,11 @@ TEST_F(MainScreenTest, RedrawClearsTheNumberColumn) {
 }
 
 TEST_F(MainScreenTest, CountOnlyLeavesTheScreenUntouched) {
-  const std::vector<std::uint8_t> before(platform::ScreenPixels(),
-                                         platform::ScreenPixels() + platform::kScreenWidth * platform::kScreenHeight);
+  const harness::Frame before = harness::Snapshot();
   sim::universe.current[sim::SlotIndex(3, 3, 3)] = sim::Green;
   sim::generationCounter = 99;
   shell::DrawStatusPanel(1);
-  const std::vector<std::uint8_t> after(platform::ScreenPixels(),
-                                        platform::ScreenPixels() + platform::kScreenWidth * platform::kScreenHeight);
-  EXPECT_TRUE(before == after);
+  EXPECT_TRUE(harness::SameFrame(before, harness::Snapshot()));
 }
 
 struct ColourCase {

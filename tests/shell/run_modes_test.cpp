@@ -17,11 +17,11 @@
 
 namespace {
 
-using shell_test::Click;
+using harness::Click;
 using shell_test::GoAbBoxShown;
 using shell_test::MainLoopWaiting;
-using shell_test::ReadText;
-using shell_test::RightClick;
+using harness::ReadText;
+using harness::RightClick;
 
 constexpr int kStartX = 50, kStartY = 455;
 constexpr int kJumpX = 50, kJumpY = 430;
@@ -47,16 +47,16 @@ class RunModesTest : public testing::Test {
     const shell_test::LoopOutcome outcome = shell_test::RunLoop();
     ASSERT_EQ(outcome.exitCode, 0);
     ASSERT_TRUE(outcome.returned);
-    ASSERT_TRUE(shell_test::AllStepsDone());
+    ASSERT_TRUE(harness::AllStepsDone());
   }
 
-  static shell_test::Step QuitWhenBack() {
+  static harness::Step QuitWhenBack() {
     return {MainLoopWaiting, [] { shell_test::ChooseQuit(true); }};
   }
 
   // Records every run notice while it stands, as "TITLE TEXT".
   void WatchNotices() {
-    shell_test::SetWatcher([this] {
+    harness::SetWatcher([this] {
       if (GoAbBoxShown()) goAbSeen = true;
       for (int n : {9, 11}) {
         const std::string text = NoticeText(n);
@@ -72,7 +72,7 @@ class RunModesTest : public testing::Test {
   // The view port at every poll of a run that is not a notice's or the "GO AB" box's own: the
   // cell polls, which must see the area the picture is drawn in.
   void WatchDrawingPorts() {
-    shell_test::SetWatcher([this] {
+    harness::SetWatcher([this] {
       const bool notice = ReadText(296, 208, 6, 6) == "WARTEN" || ReadText(292, 208, 7, 6) == "ABBRUCH";
       if (platform::MousePointerShown() || notice || GoAbBoxShown()) return;
       platform::ViewPortType port;
@@ -85,11 +85,11 @@ class RunModesTest : public testing::Test {
 
 TEST_F(RunModesTest, StartComputesOneGenerationAndWaitsInGoAb) {
   int goAbPolls = 0;
-  shell_test::SetWatcher([&goAbPolls] {
+  harness::SetWatcher([&goAbPolls] {
     if (GoAbBoxShown()) ++goAbPolls;
   });
   Click(kStartX, kStartY);
-  shell_test::SetSteps({{GoAbBoxShown, [] { RightClick(600, 460); }}, QuitWhenBack()});
+  harness::SetSteps({{GoAbBoxShown, [] { RightClick(600, 460); }}, QuitWhenBack()});
   RunToQuit();
   EXPECT_EQ(sim::generationCounter, 1);
   EXPECT_GT(goAbPolls, 0);
@@ -106,7 +106,7 @@ TEST_F(RunModesTest, StartComputesOneGenerationAndWaitsInGoAb) {
 
 TEST_F(RunModesTest, LeftButtonInGoAbComputesTheNextGeneration) {
   Click(kStartX, kStartY);
-  shell_test::SetSteps({{GoAbBoxShown, [] { Click(600, 460); }},
+  harness::SetSteps({{GoAbBoxShown, [] { Click(600, 460); }},
                         {[] { return sim::generationCounter == 2 && GoAbBoxShown(); },
                          [] { RightClick(600, 460); }},
                         QuitWhenBack()});
@@ -119,7 +119,7 @@ TEST_F(RunModesTest, LeftButtonInGoAbComputesTheNextGeneration) {
 TEST_F(RunModesTest, LeftClickDuringDrawingSwitchesWaitingOff) {
   WatchNotices();
   Click(kStartX, kStartY);
-  shell_test::SetSteps({{[] { return platform::headless::QueuedMousePolls() == 0 && !MainLoopWaiting(); },
+  harness::SetSteps({{[] { return platform::headless::QueuedMousePolls() == 0 && !MainLoopWaiting(); },
                          [] { Click(600, 460); }},
                         {[] { return sim::generationCounter >= 3; }, [] { RightClick(600, 460); }},
                         QuitWhenBack()});
@@ -137,7 +137,7 @@ TEST_F(RunModesTest, LeftClickDuringDrawingSwitchesWaitingOff) {
 TEST_F(RunModesTest, SecondRightClickCancelsTheAbort) {
   WatchNotices();
   Click(kStartX, kStartY);
-  shell_test::SetSteps({{[] { return platform::headless::QueuedMousePolls() == 0 && !MainLoopWaiting(); },
+  harness::SetSteps({{[] { return platform::headless::QueuedMousePolls() == 0 && !MainLoopWaiting(); },
                          [] {
                            RightClick(600, 460);
                            RightClick(600, 460);
@@ -154,7 +154,7 @@ TEST_F(RunModesTest, SecondRightClickCancelsTheAbort) {
 // While the abort is requested, left clicks in the drawing do nothing.
 TEST_F(RunModesTest, LeftClickIsIgnoredWhileAbortIsRequested) {
   Click(kStartX, kStartY);
-  shell_test::SetSteps({{[] { return platform::headless::QueuedMousePolls() == 0 && !MainLoopWaiting(); },
+  harness::SetSteps({{[] { return platform::headless::QueuedMousePolls() == 0 && !MainLoopWaiting(); },
                          [] {
                            RightClick(600, 460);
                            Click(600, 460);
@@ -178,12 +178,12 @@ TEST_P(JumpTest, RunsUntilEscThenDraws) {
   const JumpCase& c = GetParam();
   platform::headless::QueueKeyBytes(c.keys.data(), c.keys.size());
   std::set<std::string> standing;
-  shell_test::SetWatcher([&standing] {
+  harness::SetWatcher([&standing] {
     if (ReadText(212, 233, 27, 15) == shell_test::Bytes("<ESC> DRÜCKEN UM ZU BEENDEN"_cp))
       standing.insert(ReadText(256, 208, 16, 6));
   });
   Click(kJumpX, kJumpY);
-  shell_test::SetSteps({QuitWhenBack()});
+  harness::SetSteps({QuitWhenBack()});
   RunToQuit();
   EXPECT_EQ(sim::generationCounter, c.generations);
   EXPECT_EQ(ReadText(54, 65, 5, 0), shell_test::Bytes(shell::RightAligned(c.generations, 5)));
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, JumpTest,
 TEST_F(RunModesTest, JumpIgnoresTheMouse) {
   platform::headless::QueueKeys({27}, 200);
   Click(kJumpX, kJumpY);
-  shell_test::SetSteps({{[] { return sim::generationCounter == 2; }, [] { RightClick(600, 460); }},
+  harness::SetSteps({{[] { return sim::generationCounter == 2; }, [] { RightClick(600, 460); }},
                         QuitWhenBack()});
   RunToQuit();
   EXPECT_GE(sim::generationCounter, 2);
@@ -214,7 +214,7 @@ TEST_F(RunModesTest, DrawComputesNothing) {
   sim::generationCounter = 4;
   const auto before = sim::universe.current;
   Click(kDrawX, kDrawY);
-  shell_test::SetSteps({QuitWhenBack()});
+  harness::SetSteps({QuitWhenBack()});
   RunToQuit();
   EXPECT_EQ(sim::generationCounter, 4);
   EXPECT_TRUE(sim::universe.current == before);
@@ -232,7 +232,7 @@ TEST_F(RunModesTest, FullScreenDrawingCoversTheShellUntilGoAb) {
   std::uint8_t panelDuringWait = 255;
   Click(kFullScreenX, kFullScreenY);
   Click(kDrawX, kDrawY);
-  shell_test::SetSteps({{GoAbBoxShown,
+  harness::SetSteps({{GoAbBoxShown,
                          [&] {
                            menuBarDuringWait = platform::GetPixelAbs(5, 1);
                            panelDuringWait = platform::GetPixelAbs(1, 200);
@@ -264,7 +264,7 @@ TEST_P(FullScreenRunTest, PutsTheViewSettingsBack) {
   view::ViewSettings during{};
   Click(kFullScreenX, kFullScreenY);
   Click(c.x, c.y);
-  shell_test::SetSteps({{GoAbBoxShown,
+  harness::SetSteps({{GoAbBoxShown,
                          [&during] {
                            during = view::viewSettings;
                            RightClick(600, 460);
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FullScreenRunTest,
 TEST_F(RunModesTest, FullScreenStartShowsTheCounterAfterTheRun) {
   Click(kFullScreenX, kFullScreenY);
   Click(kStartX, kStartY);
-  shell_test::SetSteps({{GoAbBoxShown, [] { Click(600, 460); }},
+  harness::SetSteps({{GoAbBoxShown, [] { Click(600, 460); }},
                         {[] { return sim::generationCounter == 2 && GoAbBoxShown(); },
                          [] { RightClick(600, 460); }},
                         QuitWhenBack()});
@@ -307,7 +307,7 @@ TEST_F(RunModesTest, FullScreenStartShowsTheCounterAfterTheRun) {
 TEST_F(RunModesTest, AbortFromDrawingIsClearedByTheNextStart) {
   Click(kFullScreenX, kFullScreenY);
   Click(kDrawX, kDrawY);
-  shell_test::SetSteps({{GoAbBoxShown, [] { RightClick(600, 460); }},
+  harness::SetSteps({{GoAbBoxShown, [] { RightClick(600, 460); }},
                         {MainLoopWaiting,
                          [] {
                            Click(kFullScreenX, kFullScreenY);
@@ -331,7 +331,7 @@ TEST_F(RunModesTest, DrawingGoesOnInItsAreaAfterANotice) {
     WatchDrawingPorts();
     if (fullScreen) Click(kFullScreenX, kFullScreenY);
     Click(kStartX, kStartY);
-    shell_test::SetSteps({{[] { return platform::headless::QueuedMousePolls() == 0 && !MainLoopWaiting(); },
+    harness::SetSteps({{[] { return platform::headless::QueuedMousePolls() == 0 && !MainLoopWaiting(); },
                            [] { Click(600, 460); }},
                           {[] { return sim::generationCounter >= 2; }, [] { RightClick(600, 460); }},
                           QuitWhenBack()});

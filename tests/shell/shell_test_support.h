@@ -1,44 +1,29 @@
-// Helpers for driving the shell on the headless backend: the start-up run in process, clicks as
-// a user makes them, steps that wait for something on the screen, and reading texts back from
-// the framebuffer.
+// Helpers for driving the shell on the headless backend: the start-up run in process, the menus
+// chosen as a user chooses them, conditions the steps wait for, and the main loop under a poll
+// budget. Clicks, steps and reading texts come from the test harness.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
+#include "harness/frame.h"
+#include "harness/input.h"
+#include "harness/poll_steps.h"
 #include "platform/short_text.h"
 
 namespace shell_test {
 
-// Fresh backend and model state, then the program's start-up; fails the test when it does not
-// return normally.
+// The program's state as when it is loaded, then its start-up; fails the test when that does
+// not return normally.
 void StartProgram();
 
-// The characters of `count` glyph cells at (x, y) whose pixels of `colour` form a glyph of the
-// built-in font; '?' where no glyph matches.
-std::string ReadText(int x, int y, int count, std::uint8_t colour);
 std::string Bytes(const platform::ShortText& text);
 
-// A left (or right) press held for two polls and released in place for three.
-void Click(int x, int y);
-void RightClick(int x, int y);
 // DATEI, "Programm beenden", then "JA" or "NEIN".
 void ChooseQuit(bool yes);
 // Opens a menu at its button and clicks entry `entry` (1-based) of a menu whose box starts at
 // (x1, y1).
 void ChooseMenuEntry(int buttonX, int buttonY, int x1, int y1, int entry);
-
-// Steps run from the poll hook: when a step's condition holds, its action runs (typically queueing
-// input for the next polls) and the next step is waited for.
-struct Step {
-  std::function<bool()> condition;
-  std::function<void()> action;
-};
-void SetSteps(std::initializer_list<Step> steps);
-bool AllStepsDone();
-// Also runs on every poll, before the steps; for recording what the screen shows meanwhile.
-void SetWatcher(std::function<void()> watcher);
 
 // Conditions.
 bool GoAbBoxShown();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/program_state.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
@@ -20,7 +21,7 @@
 namespace {
 
 TEST(StartUpFailureTest, NoMouseDriverEndsBeforeTheGraphicsScreenOpens) {
-  platform::headless::Reset();
+  harness::ResetProgramState();
   platform::headless::SetMousePresent(false);
   const int code = platform::RunGuarded([] { shell::RunProgram(); });
   EXPECT_EQ(code, 0);
@@ -31,7 +32,7 @@ TEST(StartUpFailureTest, NoMouseDriverEndsBeforeTheGraphicsScreenOpens) {
 }
 
 TEST(StartUpFailureTest, GraphicsErrorWritesTheLibrarysMessage) {
-  platform::headless::Reset();
+  harness::ResetProgramState();
   platform::headless::SetScreenOpenFails(true);
   const int code = platform::RunGuarded([] { shell::RunProgram(); });
   EXPECT_EQ(code, 0);
@@ -109,8 +110,7 @@ TEST_F(StartUpTest, ViewAreaShowsTheGridAlone) {
 }
 
 TEST(ProgramTest, QuitWithJaEndsWithExitCodeZeroAndClosesTheScreen) {
-  platform::headless::Reset();
-  view::viewSettings = view::kInitialViewSettings;
+  harness::ResetProgramState();
   shell_test::ChooseQuit(true);
   platform::headless::SetPollBudget(100000);
   const int code = platform::RunGuarded([] { shell::RunProgram(); });

@@ -24,11 +24,11 @@ TEST_F(FastDrawTest, CapturedFontIsTheLibrarysOwnFont) {
 
 TEST_F(FastDrawTest, CaptureLeavesTheScreenClearAndTheColoursAsStated) {
   platform::ClearViewPort();
-  const Frame before = CopyScreen();
+  const Frame before = Snapshot();
   ui::ScreenFont table{};
   ui::SetScreenFont(table);
   ui::CaptureScreenFont();
-  EXPECT_TRUE(SameFrame(before, CopyScreen()));
+  EXPECT_TRUE(SameFrame(before, Snapshot()));
   EXPECT_EQ(platform::GetColor(), 1);
   platform::FillSettingsType fill;
   platform::GetFillSettings(fill);
@@ -97,7 +97,7 @@ TEST_P(FastTextCases, DrawsTheGlyphsAtTheirPlacesAndMovesThePosition) {
   const TextCase& c = GetParam();
   platform::SetViewPort(c.vx, c.vy, 639, 479, platform::ClipOn);
   FillBackground();
-  Frame expected = CopyScreen();
+  Frame expected = Snapshot();
   for (const Glyph& g : c.glyphs) StampGlyph(expected, g.x, c.vy + c.y, g.code, g.colour);
   // Bytes after the text's end must never be read: a glyph drawn from them would show.
   platform::ShortText text = c.text;
@@ -105,7 +105,7 @@ TEST_P(FastTextCases, DrawsTheGlyphsAtTheirPlacesAndMovesThePosition) {
   platform::SetColor(c.colour);
   const std::uint64_t changes = platform::ScreenChangeCount();
   ui::FastTextAt(c.x, c.y, text);
-  EXPECT_TRUE(SameFrame(expected, CopyScreen()));
+  EXPECT_TRUE(SameFrame(expected, Snapshot()));
   EXPECT_EQ(platform::GetX(), c.afterX);
   EXPECT_EQ(platform::GetY(), c.y);
   EXPECT_EQ(platform::GetColor(), c.colour);
@@ -167,13 +167,13 @@ TEST_P(FastBarCases, FillsExactlyTheGivenPixels) {
   const BarCase& c = GetParam();
   platform::SetViewPort(c.vx, c.vy, c.vx2, c.vy2, platform::ClipOn);
   FillBackground();
-  Frame expected = CopyScreen();
+  Frame expected = Snapshot();
   if (c.drawn) FillRect(expected, c.ax1, c.ay1, c.ax2, c.ay2, 6);
   platform::SetFillStyle(c.pattern, 6);
   platform::SetColor(11);
   const std::uint64_t changes = platform::ScreenChangeCount();
   ui::FastBar(c.x1, c.y1, c.x2, c.y2);
-  EXPECT_TRUE(SameFrame(expected, CopyScreen()));
+  EXPECT_TRUE(SameFrame(expected, Snapshot()));
   if (c.drawn) {
     EXPECT_GT(platform::ScreenChangeCount(), changes);
   }

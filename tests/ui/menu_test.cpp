@@ -23,10 +23,6 @@ Rect Entry(int i) { return {16, 38 + 20 * (i - 1), 233, 55 + 20 * (i - 1)}; }
 int MidX(int) { return 120; }
 int MidY(int i) { return Entry(i).y1 + 8; }
 
-struct Step {
-  int x, y, buttons, polls;
-};
-
 class MenuTest : public ScreenTest {
  protected:
   void SetUp() override {
@@ -34,22 +30,18 @@ class MenuTest : public ScreenTest {
     FillBackground();
     ui::SetupMouse();
     ui::ShowMouse(true);
-    before_ = CopyScreen();
-  }
-  void Queue(const std::vector<Step>& steps) {
-    for (const Step& s : steps) platform::headless::QueueMouse(s.x, s.y, s.buttons, s.polls);
+    before_ = Snapshot();
   }
   Frame before_;
 };
 
 TEST_F(MenuTest, OpenMenuShowsTheGroovedFrameAndTheEntries) {
-  Queue({{300, 300, 1, 1}});
-  PollCapture::Start();
+  QueueMouseSteps({{300, 300, 1, 1}});
+  RecordFrames();
   std::uint8_t choice = 0;
   ui::RunDropDownMenu({kX1, kY1, kX2, kY2}, kEntries, choice);
-  platform::headless::SetPollHook(nullptr);
-  ASSERT_FALSE(PollCapture::frames.empty());
-  const Frame open = PollCapture::frames.front();
+  ASSERT_FALSE(RecordedFrames().empty());
+  const Frame open = RecordedFrames().front();
 
   struct Pixel {
     int x, y;
@@ -88,7 +80,7 @@ TEST_F(MenuTest, OpenMenuShowsTheGroovedFrameAndTheEntries) {
                     static_cast<std::int16_t>(r.y2)},
                    kEntries.text[i - 1]);
   }
-  EXPECT_TRUE(SameFrame(open, CopyScreen()));
+  EXPECT_TRUE(SameFrame(open, Snapshot()));
 }
 
 TEST_F(MenuTest, CornersInEitherOrderGiveTheSameMenu) {
@@ -96,17 +88,16 @@ TEST_F(MenuTest, CornersInEitherOrderGiveTheSameMenu) {
   std::vector<std::uint8_t> choices;
   const Rect orders[] = {{10, 32, 240, 162}, {240, 162, 10, 32}, {240, 32, 10, 162}};
   for (const Rect& o : orders) {
-    Queue({{MidX(5), MidY(5), 1, 1}, {MidX(5), MidY(5), 0, 1}});
-    PollCapture::Start();
+    QueueMouseSteps({{MidX(5), MidY(5), 1, 1}, {MidX(5), MidY(5), 0, 1}});
+    RecordFrames();
     std::uint8_t choice = 0;
     ui::RunDropDownMenu({static_cast<std::int16_t>(o.x1), static_cast<std::int16_t>(o.y1),
                          static_cast<std::int16_t>(o.x2), static_cast<std::int16_t>(o.y2)},
                         kEntries, choice);
-    platform::headless::SetPollHook(nullptr);
-    ASSERT_FALSE(PollCapture::frames.empty());
-    pictures.push_back(PollCapture::frames.front());
+      ASSERT_FALSE(RecordedFrames().empty());
+    pictures.push_back(RecordedFrames().front());
     choices.push_back(choice);
-    EXPECT_TRUE(SameFrame(before_, CopyScreen()));
+    EXPECT_TRUE(SameFrame(before_, Snapshot()));
   }
   for (std::size_t i = 1; i < pictures.size(); ++i) {
     EXPECT_TRUE(SameFrame(pictures[0], pictures[i]));
@@ -116,7 +107,7 @@ TEST_F(MenuTest, CornersInEitherOrderGiveTheSameMenu) {
 
 struct MenuCase {
   const char* name;
-  std::vector<Step> script;
+  std::vector<MouseStep> script;
   std::uint8_t choice;
 };
 
@@ -124,13 +115,13 @@ class MenuTracking : public MenuTest, public ::testing::WithParamInterface<MenuC
 
 TEST_P(MenuTracking, ChoosesByReleaseOverAnEntryAndPutsTheScreenBack) {
   const MenuCase& c = GetParam();
-  Queue(c.script);
+  QueueMouseSteps(c.script);
   ui::mouse = {-7, -8, 77};
   const std::uint32_t shapeCalls = platform::MouseFunctionCalls(9);
   std::uint8_t choice = 0;
   ui::RunDropDownMenu({kX1, kY1, kX2, kY2}, kEntries, choice);
   EXPECT_EQ(choice, c.choice);
-  EXPECT_TRUE(SameFrame(before_, CopyScreen()));
+  EXPECT_TRUE(SameFrame(before_, Snapshot()));
   EXPECT_TRUE(platform::MousePointerShown());
   EXPECT_EQ(platform::MouseFunctionCalls(9), shapeCalls);
   // The menu polls into its own sample.
@@ -171,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, MenuTracking, ::testing::ValuesIn(kMenuCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, TheClosingPressIsLeftForTheCaller) {
-  Queue({{400, 20, 1, 5}, {400, 20, 0, 1}});
+  QueueMouseSteps({{400, 20, 1, 5}, {400, 20, 0, 1}});
   std::uint8_t choice = 3;
   const std::uint32_t polls = MousePolls();
   ui::RunDropDownMenu({kX1, kY1, kX2, kY2}, kEntries, choice);
@@ -188,11 +179,11 @@ TEST_F(MenuTest, EntriesHoldAtMostEleven) {
   EXPECT_TRUE(many.text[10] == "11"_cp);
   // All eleven are live buttons: the last one can be chosen.
   const int y = 10 + 6 + 20 * 10 + 8;
-  Queue({{100, y, 1, 1}, {100, y, 0, 1}});
+  QueueMouseSteps({{100, y, 1, 1}, {100, y, 0, 1}});
   std::uint8_t choice = 0;
   ui::RunDropDownMenu({10, 10, 200, 10 + 6 + 20 * 11 + 6}, many, choice);
   EXPECT_EQ(choice, 11);
-  EXPECT_TRUE(SameFrame(before_, CopyScreen()));
+  EXPECT_TRUE(SameFrame(before_, Snapshot()));
 }
 
 }  // namespace

@@ -9,25 +9,13 @@ namespace {
 
 using namespace ui_test;
 
-struct Step {
-  int x, y, buttons, polls;
-};
-
 class MessageBoxTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
     FillBackground();
     ui::SetupMouse();
-    before_ = CopyScreen();
-  }
-  std::uint64_t Queue(const std::vector<Step>& steps) {
-    std::uint64_t total = 0;
-    for (const Step& s : steps) {
-      platform::headless::QueueMouse(s.x, s.y, s.buttons, s.polls);
-      total += static_cast<std::uint64_t>(s.polls);
-    }
-    return total;
+    before_ = Snapshot();
   }
   static void ExpectWholeScreenSelected() {
     platform::ViewPortType vp;
@@ -62,7 +50,7 @@ TEST_P(NoticeLooks, BoxSizedByTheTextLineCentredOnTheScreen) {
   const std::uint64_t polls = platform::headless::PollCount();
   ui::ShowNotice(c.title, c.text, 9);
   // A progress message is left standing without waiting.
-  EXPECT_TRUE(SameFrame(expected, CopyScreen()));
+  EXPECT_TRUE(SameFrame(expected, Snapshot()));
   EXPECT_EQ(platform::headless::PollCount(), polls);
   ExpectWholeScreenSelected();
 }
@@ -81,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Notices, NoticeLooks, ::testing::ValuesIn(kNoticeCases)
 struct WaitCase {
   const char* name;
   std::uint16_t waitFor;
-  std::vector<Step> script;
+  std::vector<MouseStep> script;
   std::uint32_t pollsUsed;
 };
 
@@ -89,20 +77,19 @@ class NoticeWaits : public MessageBoxTest, public ::testing::WithParamInterface<
 
 TEST_P(NoticeWaits, WaitsForExactlyTheMaskThenPutsTheScreenBack) {
   const WaitCase& c = GetParam();
-  Queue(c.script);
+  QueueMouseSteps(c.script);
   const std::uint32_t polls = MousePolls();
   const std::uint32_t shows = platform::MouseFunctionCalls(1), hides = platform::MouseFunctionCalls(2);
-  PollCapture::Start();
+  RecordFrames();
   ui::ShowNotice("FEHLER"_cp, "DATEI NICHT GEFUNDEN"_cp, c.waitFor);
-  platform::headless::SetPollHook(nullptr);
   EXPECT_EQ(MousePolls() - polls, c.pollsUsed);
   // It returns with the awaited state in the shared record, the button possibly still down.
   EXPECT_EQ(ui::mouse.buttons, static_cast<std::int16_t>(c.waitFor));
-  EXPECT_TRUE(SameFrame(before_, CopyScreen()));
+  EXPECT_TRUE(SameFrame(before_, Snapshot()));
   // While it waited the box was there.
-  ASSERT_FALSE(PollCapture::frames.empty());
-  EXPECT_EQ(At(PollCapture::frames.back(), 220, 200), 15);
-  EXPECT_EQ(At(PollCapture::frames.back(), 420, 254), 13);
+  ASSERT_FALSE(RecordedFrames().empty());
+  EXPECT_EQ(At(RecordedFrames().back(), 220, 200), 15);
+  EXPECT_EQ(At(RecordedFrames().back(), 420, 254), 13);
   // The pointer is the caller's business.
   EXPECT_EQ(platform::MouseFunctionCalls(1), shows);
   EXPECT_EQ(platform::MouseFunctionCalls(2), hides);
@@ -119,7 +106,7 @@ const WaitCase kWaitCases[] = {
 TEST_F(MessageBoxTest, ATitleWiderThanTheBoxIsPutBackToo) {
   platform::headless::QueueMouse(5, 5, 0, 1);
   ui::ShowNotice("SIMULATION LÄUFT"_cp, "OK"_cp, 0);
-  EXPECT_TRUE(SameFrame(before_, CopyScreen()));
+  EXPECT_TRUE(SameFrame(before_, Snapshot()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, NoticeWaits, ::testing::ValuesIn(kWaitCases),
@@ -157,23 +144,22 @@ TEST_F(MessageBoxTest, QuestionBoxesAreSizedByTheQuestionButTheButtonsStayPut) {
     platform::SetViewPort(10, 10, 50, 50, platform::ClipOn);
     platform::headless::QueueMouse(290, 260, 1, 1);
     platform::headless::QueueMouse(290, 260, 0, 1);
-    PollCapture::Start();
+    RecordFrames();
     std::uint8_t answer = 0;
     ui::AskYesNo(c.title, c.text, answer);
-    platform::headless::SetPollHook(nullptr);
-    ASSERT_FALSE(PollCapture::frames.empty());
+      ASSERT_FALSE(RecordedFrames().empty());
     // The first poll sees the box as drawn; the press on "JA" comes after it.
     EXPECT_TRUE(SameFrame(ExpectedQuestion(before_, c.title, c.text, c.left, c.right, c.titleX),
-                          PollCapture::frames.front()));
+                          RecordedFrames().front()));
     EXPECT_EQ(answer, 1);
-    EXPECT_TRUE(SameFrame(before_, CopyScreen()));
+    EXPECT_TRUE(SameFrame(before_, Snapshot()));
     ExpectWholeScreenSelected();
   }
 }
 
 struct AnswerCase {
   const char* name;
-  std::vector<Step> script;
+  std::vector<MouseStep> script;
   std::uint8_t answer;
 };
 
@@ -181,13 +167,13 @@ class Answers : public MessageBoxTest, public ::testing::WithParamInterface<Answ
 
 TEST_P(Answers, AnswerComesFromTheClickedButton) {
   const AnswerCase& c = GetParam();
-  Queue(c.script);
+  QueueMouseSteps(c.script);
   // Any pointer shape before: the question shows the hand.
   ui::UseCrossPointer();
   std::uint8_t answer = 77;
   ui::AskYesNo("BEENDEN"_cp, "Sind Sie sicher?"_cp, answer);
   EXPECT_EQ(answer, c.answer);
-  EXPECT_TRUE(SameFrame(before_, CopyScreen()));
+  EXPECT_TRUE(SameFrame(before_, Snapshot()));
   EXPECT_FALSE(platform::MousePointerShown());
   EXPECT_EQ(platform::MouseCurrentShape().hotX, ui::handPointerShape.hotX);
   EXPECT_EQ(platform::MouseCurrentShape().pointerMask[0], ui::handPointerShape.pointerMask[0]);

@@ -34,8 +34,7 @@ TEST_F(MouseTest, ShowMouseCallsTheDriverOnlyOnAChange) {
       {{false, true, true, true}, 1, 0, true},
   };
   for (const Case& c : cases) {
-    platform::headless::Reset();
-    ui::InitMouseState();
+    harness::ResetProgramState();
     for (bool show : c.calls) ui::ShowMouse(show);
     EXPECT_EQ(platform::MouseFunctionCalls(1), c.shows);
     EXPECT_EQ(platform::MouseFunctionCalls(2), c.hides);
@@ -57,8 +56,7 @@ TEST_F(MouseTest, EachShapeIsInstalledOnlyWhenTheOtherIsActive) {
       {{'h', 'c', 'h', 'h'}, 3, true, &ui::handPointerShape},
   };
   for (const Case& c : cases) {
-    platform::headless::Reset();
-    ui::InitMouseState();
+    harness::ResetProgramState();
     for (char k : c.calls) k == 'h' ? ui::UseHandPointer() : ui::UseCrossPointer();
     EXPECT_EQ(platform::MouseFunctionCalls(9), c.installs);
     EXPECT_EQ(platform::MouseShapeInstalled(), c.anyInstalled);
@@ -199,7 +197,7 @@ TEST_F(MouseTest, MissingDriverEndsTheProgramWithItsMessage) {
   };
   const Case cases[] = {{false, {"Maus oder Maustreiber nicht gefunden!"}}, {true, {}}};
   for (const Case& c : cases) {
-    platform::headless::Reset();
+    harness::ResetProgramState();
     platform::headless::SetMousePresent(c.present);
     bool returned = false;
     const int code = platform::RunGuarded([&] {

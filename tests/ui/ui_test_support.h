@@ -1,6 +1,6 @@
-// Shared helpers of the toolkit's tests: a headless screen with the captured font, a patterned
-// background that shows any stray or missing pixel, a reference glyph stamp and frame comparison
-// that names the first differing pixel.
+// Shared helpers of the toolkit's tests: a patterned background that shows any stray or missing
+// pixel, and reference stamps of glyphs, panels and buttons; frames, input and the screen
+// fixture come from the test harness.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,27 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "harness/headless_screen.h"
+#include "harness/frame.h"
+#include "harness/input.h"
+#include "harness/poll_steps.h"
+#include "harness/program_state.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
 #include "platform/mouse_driver.h"
 #include "platform/short_text.h"
-#include "platform/video.h"
-#include "ui/fast_draw.h"
 #include "ui/mouse.h"
 
 namespace ui_test {
 
-using Frame = std::vector<std::uint8_t>;
-constexpr int kW = platform::kScreenWidth;
-constexpr int kH = platform::kScreenHeight;
+using namespace harness;
 
-inline Frame CopyScreen() {
-  const std::uint8_t* p = platform::ScreenPixels();
-  return Frame(p, p + kW * kH);
-}
-
-inline std::uint8_t At(const Frame& f, int x, int y) { return f[static_cast<std::size_t>(y * kW + x)]; }
 inline void Set(Frame& f, int x, int y, std::uint8_t c) {
   if (x >= 0 && x < kW && y >= 0 && y < kH) f[static_cast<std::size_t>(y * kW + x)] = c;
 }
@@ -102,47 +95,5 @@ inline void ShadowStamp(Frame& f, int x, int y, const platform::ShortText& t, st
   StampText(f, x + 1, y + 1, t, 0);
   StampText(f, x, y, t, colour);
 }
-
-// Mouse polls (driver function 3) made so far.
-inline std::uint32_t MousePolls() { return platform::MouseFunctionCalls(3); }
-
-// Compares two frames, reporting the first differing pixel and how many differ.
-inline ::testing::AssertionResult SameFrame(const Frame& expected, const Frame& actual) {
-  int diffs = 0, fx = -1, fy = -1;
-  for (int i = 0; i < kW * kH; ++i) {
-    if (expected[i] != actual[i]) {
-      if (diffs++ == 0) fx = i % kW, fy = i / kW;
-    }
-  }
-  if (diffs == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << diffs << " pixels differ, first at (" << fx << ", " << fy << "): expected "
-                                       << int(At(expected, fx, fy)) << ", got " << int(At(actual, fx, fy));
-}
-
-// A fresh headless machine with the screen open and the font captured, as after start-up.
-class ScreenTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(harness::OpenHeadlessScreen(font_));
-    platform::headless::SetPollBudget(100000);
-  }
-  void TearDown() override {
-    platform::headless::SetPollHook(nullptr);
-    platform::headless::Reset();
-  }
-
- private:
-  ui::ScreenFont font_{};
-};
-
-// Frames taken from inside a modal call: the poll hook copies the screen at every poll.
-struct PollCapture {
-  static inline std::vector<Frame> frames;
-  static void Hook() { frames.push_back(CopyScreen()); }
-  static void Start() {
-    frames.clear();
-    platform::headless::SetPollHook(&Hook);
-  }
-};
 
 }  // namespace ui_test

@@ -64,11 +64,11 @@ TEST_F(WidgetsTest, DrawPanelGivesTheSamePanelForAnyCornerOrder) {
     for (const Case& c : orders) {
       FillBackground();
       ui::DrawPanel({c.x1, c.y1, c.x2, c.y2}, s.light, s.fill, s.dark);
-      const Frame f = CopyScreen();
+      const Frame f = Snapshot();
       ExpectPanel(f, 210, 154, 480, 174, s);
       FillBackground();
       ui::DrawPanel({c.x1, c.y1, c.x2, c.y2}, s);
-      EXPECT_TRUE(SameFrame(f, CopyScreen()));
+      EXPECT_TRUE(SameFrame(f, Snapshot()));
     }
   }
 }
@@ -76,15 +76,15 @@ TEST_F(WidgetsTest, DrawPanelGivesTheSamePanelForAnyCornerOrder) {
 TEST_F(WidgetsTest, DrawPanelIsRelativeToTheViewPort) {
   platform::SetViewPort(100, 50, 400, 300, platform::ClipOn);
   ui::DrawPanel({10, 10, 60, 40}, ui::RaisedPanel);
-  ExpectPanel(CopyScreen(), 110, 60, 160, 90, ui::RaisedPanel);
+  ExpectPanel(Snapshot(), 110, 60, 160, 90, ui::RaisedPanel);
 }
 
 TEST_F(WidgetsTest, ShadowTextPutsTheShadowDownRightAndLeavesTheColour) {
-  Frame expected = CopyScreen();
+  Frame expected = Snapshot();
   StampText(expected, 31, 41, "Hallo"_cp, 0);
   StampText(expected, 30, 40, "Hallo"_cp, 6);
   ui::ShadowText(30, 40, "Hallo"_cp, 6, 0);
-  EXPECT_TRUE(SameFrame(expected, CopyScreen()));
+  EXPECT_TRUE(SameFrame(expected, Snapshot()));
   EXPECT_EQ(platform::GetColor(), 6);
 }
 
@@ -99,14 +99,14 @@ class ButtonLooks : public WidgetsTest, public ::testing::WithParamInterface<But
 
 TEST_P(ButtonLooks, RaisedAndPressedLooks) {
   const ButtonCase& c = GetParam();
-  const Frame background = CopyScreen();
+  const Frame background = Snapshot();
   ui::DrawButton({c.x1, c.y1, c.x2, c.y2}, c.label);
-  EXPECT_TRUE(SameFrame(ExpectedButton(background, c.x1, c.y1, c.x2, c.y2, c.label, c.tx, c.ty, false), CopyScreen()));
+  EXPECT_TRUE(SameFrame(ExpectedButton(background, c.x1, c.y1, c.x2, c.y2, c.label, c.tx, c.ty, false), Snapshot()));
   EXPECT_EQ(platform::GetColor(), 15);
   // A label wider than its button leaves pixels outside it: start the pressed look afresh.
   FillBackground();
   ui::DrawButtonPressed({c.x1, c.y1, c.x2, c.y2}, c.label);
-  EXPECT_TRUE(SameFrame(ExpectedButton(background, c.x1, c.y1, c.x2, c.y2, c.label, c.tx, c.ty, true), CopyScreen()));
+  EXPECT_TRUE(SameFrame(ExpectedButton(background, c.x1, c.y1, c.x2, c.y2, c.label, c.tx, c.ty, true), Snapshot()));
   EXPECT_EQ(platform::GetColor(), 0);
 }
 
@@ -137,20 +137,16 @@ class TrackingTest : public WidgetsTest {
     WidgetsTest::SetUp();
     ui::SetupMouse();
     ui::DrawButton({kX1, kY1, kX2, kY2}, kOk);
-    raised_ = CopyScreen();
+    raised_ = Snapshot();
     ui::ShowMouse(true);
   }
   Frame raised_;
 };
 
-struct Step {
-  int x, y, buttons, polls;
-};
-
 struct TrackCase {
   const char* name;
   ui::MouseState start;      // the caller's poll
-  std::vector<Step> script;  // what the following polls deliver
+  std::vector<MouseStep> script;  // what the following polls deliver
   std::uint8_t clickedBefore;
   std::uint8_t clickedAfter;
   std::uint32_t pollsUsed;  // mouse polls made by the tracking
@@ -161,19 +157,18 @@ class TrackButtonCases : public TrackingTest, public ::testing::WithParamInterfa
 
 TEST_P(TrackButtonCases, TurnsPollsIntoAClick) {
   const TrackCase& c = GetParam();
-  for (const Step& s : c.script) platform::headless::QueueMouse(s.x, s.y, s.buttons, s.polls);
+  QueueMouseSteps(c.script);
   const std::uint32_t polls = MousePolls();
-  PollCapture::Start();
+  RecordFrames();
   std::uint8_t clicked = c.clickedBefore;
   ui::TrackButton({kX1, kY1, kX2, kY2}, 1, c.start.x, c.start.y, c.start.buttons, kOk, clicked);
-  platform::headless::SetPollHook(nullptr);
   EXPECT_EQ(clicked, c.clickedAfter);
   EXPECT_EQ(MousePolls() - polls, c.pollsUsed);
   bool pressedSeen = false;
-  for (const Frame& f : PollCapture::frames) pressedSeen = pressedSeen || ShowsPressed(f);
+  for (const Frame& f : RecordedFrames()) pressedSeen = pressedSeen || ShowsPressed(f);
   EXPECT_EQ(pressedSeen, c.pressedWhileTracking);
   // Every tracking ends with the button raised and the pointer shown.
-  EXPECT_TRUE(SameFrame(raised_, CopyScreen()));
+  EXPECT_TRUE(SameFrame(raised_, Snapshot()));
   EXPECT_TRUE(platform::MousePointerShown());
 }
 
@@ -220,7 +215,7 @@ TEST_F(TrackingTest, ReturningIntoTheButtonPressesItAgainOnTheNextPass) {
 constexpr std::int16_t kTx1 = 100, kTy1 = 200, kTx2 = 180, kTy2 = 224;
 
 TEST_F(TrackingTest, ToggleActsAtThePressAndDrawsItsFaceOneInside) {
-  const Frame background = CopyScreen();
+  const Frame background = Snapshot();
   const platform::ShortText on = "EIN"_cp, off = "AUS"_cp;
   // Face (101, 201)-(179, 223): label offsets 101 + (78 - 24) div 2 = 128, 201 + (22 - 8) div 2 = 208.
   const Frame pressedFace = ExpectedButton(background, 101, 201, 179, 223, on, 128, 208, true);
@@ -236,18 +231,17 @@ TEST_F(TrackingTest, ToggleActsAtThePressAndDrawsItsFaceOneInside) {
     platform::headless::QueueMouse(140, 210, 1, 2);
     platform::headless::QueueMouse(400, 400, 1, 2);
     platform::headless::QueueMouse(400, 400, 0, 1);
-    PollCapture::Start();
+    RecordFrames();
     const std::uint32_t polls = MousePolls();
     std::uint8_t clicked = 0;
     ui::TrackToggle({kTx1, kTy1, kTx2, kTy2}, 1, 140, 210, 1, on, off, state, clicked);
-    platform::headless::SetPollHook(nullptr);
-    EXPECT_EQ(state, p.stateAfter);
+      EXPECT_EQ(state, p.stateAfter);
     EXPECT_EQ(clicked, 1);
     EXPECT_EQ(MousePolls() - polls, 5u);
-    ASSERT_FALSE(PollCapture::frames.empty());
+    ASSERT_FALSE(RecordedFrames().empty());
     // Already at the first poll of the wait the new face is there.
-    EXPECT_TRUE(SameFrame(*p.face, PollCapture::frames.front()));
-    EXPECT_TRUE(SameFrame(*p.face, CopyScreen()));
+    EXPECT_TRUE(SameFrame(*p.face, RecordedFrames().front()));
+    EXPECT_TRUE(SameFrame(*p.face, Snapshot()));
     EXPECT_TRUE(platform::MousePointerShown());
   }
 }
@@ -258,13 +252,13 @@ TEST_F(TrackingTest, ToggleGuardsTouchNeitherFlag) {
   };
   const Case cases[] = {{{140, 210, 3}}, {{140, 210, 2}}, {{140, 210, 0}}, {{99, 210, 1}}, {{140, 225, 1}}};
   for (const Case& c : cases) {
-    const Frame before = CopyScreen();
+    const Frame before = Snapshot();
     const std::uint64_t polls = platform::headless::PollCount();
     std::uint8_t state = 1, clicked = 0;
     ui::TrackToggle({kTx1, kTy1, kTx2, kTy2}, 1, c.m.x, c.m.y, c.m.buttons, "EIN"_cp, "AUS"_cp, state, clicked);
     EXPECT_EQ(state, 1);
     EXPECT_EQ(clicked, 0);
-    EXPECT_TRUE(SameFrame(before, CopyScreen()));
+    EXPECT_TRUE(SameFrame(before, Snapshot()));
     EXPECT_EQ(platform::headless::PollCount(), polls);
   }
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "harness/headless_screen.h"
+#include "harness/program_state.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
 #include "platform/mouse_driver.h"
@@ -62,25 +62,21 @@ FaceCentres FacesOf(std::int16_t x, std::int16_t y, std::int16_t z) {
   return {Centre(C, A, D, B), Centre(H, F, E, G), Centre(A, D, E, F), Centre(E, G, B, D), Centre(F, H, C, A), D};
 }
 
-class Scene : public ::testing::Test {
+class Scene : public harness::ScreenTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(harness::OpenHeadlessScreen(font_));
+    harness::ScreenTest::SetUp();
+    if (HasFatalFailure()) return;
     sim::SetStartupDefaults();
     sim::ResetNeighbourhoods();
     sim::ClearUniverse();
     view::topFacesShown = 1;
     view::highYFacesShown = 1;
-    view::viewSettings = view::kInitialViewSettings;
     view::runPoll = &RecordPoll;
     polls.clear();
     view::SelectViewArea();
     platform::ClearViewPort();
     view::ComputeViewTransform();
-  }
-  void TearDown() override {
-    view::runPoll = nullptr;
-    platform::headless::Reset();
   }
 
   static void SetCell(int x, int y, int z, sim::CellState s) {
@@ -105,8 +101,6 @@ class Scene : public ::testing::Test {
     }
     return at;
   }
-
-  ui::ScreenFont font_;
 };
 
 TEST_F(Scene, SettingsAtStartAndTheViewAreas) {

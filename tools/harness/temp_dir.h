@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-namespace files_test {
+namespace harness {
 
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vexa-files-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "vexa-test-XXXXXX").string();
     char* made = ::mkdtemp(pattern.data());
     root_ = made ? std::filesystem::path(made) : std::filesystem::path();
     previous_ = std::filesystem::current_path();
@@ -56,4 +56,4 @@ inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
 
 inline void MakeDir(const std::string& path) { std::filesystem::create_directories(path); }
 
-}  // namespace files_test
+}  // namespace harness
