@@ -2,6 +2,9 @@
 
 #include <cstddef>
 
+#include "dialogs/cell_spacing_dialog.h"
+#include "dialogs/info_box.h"
+#include "dialogs/neighbourhood_dialog.h"
 #include "files/file_selector.h"
 #include "platform/backend.h"
 #include "platform/graph.h"
@@ -107,8 +110,8 @@ void RunOptionsMenu() {
     case 1: options.gridShown = ui::Toggled(options.gridShown); break;
     case 2: options.cellFrames = ui::Toggled(options.cellFrames); break;
     case 3: options.infiniteUniverse = ui::Toggled(options.infiniteUniverse); break;
-    case 4: break;  // the cell spacing dialog is not part of the program yet
-    case 5: break;  // the neighbourhood dialog is not part of the program yet
+    case 4: dialogs::RunCellSpacingDialog(); break;
+    case 5: dialogs::RunNeighbourhoodDialog(); break;
     case 6: ResetCounterAndShow(); break;
     default: break;
   }
@@ -169,7 +172,7 @@ void Handle(Control control, std::uint8_t fullScreenToggle) {
     case kEditor: break;         // the plane editor is not part of the program yet
     case kConfiguration: break;  // the rules dialog is not part of the program yet
     case kOptionsMenu: RunOptionsMenu(); break;
-    case kInfo: break;           // the information box is not part of the program yet
+    case kInfo: dialogs::ShowInfoBox({200, 160, 440, 320}); break;
     case kJump: JumpRun(); break;
     default: ChangeView(control); break;
   }
