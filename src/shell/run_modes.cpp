@@ -7,7 +7,6 @@
 #include "shell/main_screen.h"
 #include "sim/model.h"
 #include "sim/step.h"
-#include "ui/helpers.h"
 #include "ui/message_box.h"
 #include "ui/mouse.h"
 #include "ui/saved_area.h"
@@ -29,12 +28,6 @@ ui::SavedArea controlPanelArea;
 constexpr ui::Rect kGoAbBox{589, 439, 639, 479};
 const ui::Button kGoButton{{594, 444, 612, 464}, "L"_cp};
 const ui::Button kAbortButton{{616, 444, 634, 464}, "R"_cp};
-
-const platform::ShortText& OnOffText(std::uint8_t flag) {
-  static const platform::ShortText on = "AKTIVIERT"_cp;
-  static const platform::ShortText off = "DEAKTIVIERT"_cp;
-  return flag ? on : off;
-}
 
 void ViewAreaUnlessFullScreen() {
   if (!sim::runFlags.fullScreen) view::SelectViewArea();
@@ -91,14 +84,11 @@ void PollRunControls() {
   ui::MouseState& m = ui::mouse;
   ui::PollMouse(m.x, m.y, m.buttons);
   if (m.buttons == 2) {
-    sim::runFlags.abortRequested = ui::Toggled(sim::runFlags.abortRequested);
-    // Waiting for the release makes one click switch the flag once.
-    ui::ShowNotice("ABBRUCH"_cp, OnOffText(sim::runFlags.abortRequested), 0);
+    ui::SwitchWithNotice("ABBRUCH"_cp, sim::runFlags.abortRequested);
     ViewAreaUnlessFullScreen();
   }
   if (m.buttons == 1 && !sim::runFlags.abortRequested) {
-    sim::runFlags.waitEachGeneration = ui::Toggled(sim::runFlags.waitEachGeneration);
-    ui::ShowNotice("WARTEN"_cp, OnOffText(sim::runFlags.waitEachGeneration), 0);
+    ui::SwitchWithNotice("WARTEN"_cp, sim::runFlags.waitEachGeneration);
     ViewAreaUnlessFullScreen();
   }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/graph.h"
 #include "ui/fast_draw.h"
+#include "ui/helpers.h"
 #include "ui/mouse.h"
 #include "ui/saved_area.h"
 #include "ui/view_port.h"
@@ -81,6 +82,11 @@ void ShowNotice(const platform::ShortText& title, const platform::ShortText& tex
     PollMouse(mouse.x, mouse.y, mouse.buttons);
   } while (mouse.buttons != waitFor);
   RestoreArea(area);
+}
+
+void SwitchWithNotice(const platform::ShortText& title, std::uint8_t& flag) {
+  flag = Toggled(flag);
+  ShowNotice(title, flag ? "AKTIVIERT"_cp : "DEAKTIVIERT"_cp, 0);
 }
 
 void AskYesNo(const platform::ShortText& title, const platform::ShortText& text, std::uint8_t& answer) {

@@ -13,6 +13,9 @@ namespace ui {
 // polled button mask (into the shared MouseState) equals waitFor exactly, then removes the box.
 // Neither shows nor hides the pointer; callers hide it first.
 void ShowNotice(const platform::ShortText& title, const platform::ShortText& text, std::uint16_t waitFor);
+// Switches the flag and confirms it in a notice under the title: "AKTIVIERT" when it is now on,
+// "DEAKTIVIERT" when off. The notice stays until no button is held, so one click switches once.
+void SwitchWithNotice(const platform::ShortText& title, std::uint8_t& flag);
 // Asks until "JA" or "NEIN" is clicked; answer := non-zero for "JA". Installs the hand pointer,
 // shows the pointer while asking and returns with it hidden.
 void AskYesNo(const platform::ShortText& title, const platform::ShortText& text, std::uint8_t& answer);
