@@ -5,6 +5,7 @@
 #include "dialogs/cell_spacing_dialog.h"
 #include "dialogs/info_box.h"
 #include "dialogs/neighbourhood_dialog.h"
+#include "dialogs/plane_editor.h"
 #include "files/file_selector.h"
 #include "platform/backend.h"
 #include "platform/graph.h"
@@ -169,7 +170,7 @@ void Handle(Control control, std::uint8_t fullScreenToggle) {
       ui::ShowMouse(true);
       break;
     case kFileMenu: RunFileMenu(); break;
-    case kEditor: break;         // the plane editor is not part of the program yet
+    case kEditor: dialogs::RunPlaneEditor(); break;
     case kConfiguration: break;  // the rules dialog is not part of the program yet
     case kOptionsMenu: RunOptionsMenu(); break;
     case kInfo: dialogs::ShowInfoBox({200, 160, 440, 320}); break;

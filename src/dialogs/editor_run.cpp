@@ -1,0 +1,38 @@
+#include "dialogs/editor_run.h"
+
+#include <cstdint>
+
+#include "dialogs/editor_screen.h"
+#include "dialogs/plane_grid.h"
+#include "sim/step.h"
+#include "ui/message_box.h"
+#include "ui/mouse.h"
+
+namespace dialogs {
+
+namespace {
+
+// The request of the run that is going on; every "Start" begins with it off. The step's per-cell
+// hook is a plain function, so the request lives here rather than in the caller's frame.
+std::uint8_t abortRequested = 0;
+
+void PollEditorRun() {
+  ui::MouseState& m = ui::mouse;
+  ui::PollMouse(m.x, m.y, m.buttons);
+  if (m.buttons == 1) ui::SwitchWithNotice("ABBRUCH"_cp, abortRequested);
+}
+
+}  // namespace
+
+void RunInEditor(const PlaneEditorState& editor) {
+  abortRequested = 0;
+  ui::ShowMouse(false);
+  do {
+    sim::AdvanceGeneration(PollEditorRun);
+    ShowDatum();
+    DrawPlaneCells(editor);
+  } while (!abortRequested);
+  ui::ShowMouse(true);
+}
+
+}  // namespace dialogs
