@@ -32,8 +32,7 @@ void ResetViewState() {
   ViewMatrix = {};
   projector = {};
   runPoll = nullptr;
-  topFacesShown = 1;
-  highYFacesShown = 1;
+  ResetDrawingOrder();
 }
 
 void ComputeViewTransform() {
