@@ -57,12 +57,13 @@ void BM_ListFullDirectory(benchmark::State& state) {
     std::snprintf(name, sizeof name, "W%04d.BLD", (i * 7919) % 10000);
     std::ofstream(name).put('x');
   }
-  files::selector.isImage = true;
+  files::FileSelectorState selector;
+  selector.isImage = true;
   platform::ShortText path = platform::GetDir();
   for (auto _ : state) {
-    files::BuildListing(path);
-    files::SortListing();
-    benchmark::DoNotOptimize(files::selector.listing[1]);
+    files::BuildListing(selector, path);
+    files::SortListing(selector);
+    benchmark::DoNotOptimize(selector.listing[1]);
   }
 }
 BENCHMARK(BM_ListFullDirectory)->Unit(benchmark::kMicrosecond);

@@ -58,7 +58,7 @@ ShortText FourDigits(int n) {
 
 ShortText KindExtension(bool isImage) { return isImage ? "BLD"_cp : "KFG"_cp; }
 
-void BuildListing(const ShortText& path) {
+void BuildListing(FileSelectorState& selector, const ShortText& path) {
   const ShortText extension = KindExtension(selector.isImage);
   for (int i = 1; i <= kListingLimit; ++i) selector.listing[i] = ShortText();
   selector.entryCount = 0;
@@ -96,14 +96,14 @@ void BuildListing(const ShortText& path) {
   selector.entryCount = static_cast<std::uint8_t>(filled);
 }
 
-void SortListing() {
+void SortListing(FileSelectorState& selector) {
   const int n = selector.entryCount;
   for (int i = 2; i <= n; ++i)
     for (int j = n; j >= i; --j)
       if (Less(selector.listing[j], selector.listing[j - 1])) std::swap(selector.listing[j], selector.listing[j - 1]);
 }
 
-ShortText ProposeFileNumber() {
+ShortText ProposeFileNumber(const FileSelectorState& selector) {
   const ShortText extension = KindExtension(selector.isImage);
   int k = 1;
   for (int i = 1; i <= selector.entryCount; ++i)

@@ -3,6 +3,7 @@
 #include "files/file_selector.h"
 
 #include "files/file_formats.h"
+#include "files/file_selector_layout.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "ui/fast_draw.h"
@@ -13,17 +14,15 @@
 
 namespace files {
 
-FileSelectorState selector;
-
 namespace {
 
 using platform::ShortText;
 
 using ui::Rect;
-constexpr Rect kBody{150, 95, 490, 381};
+using layout::kBody;
+using layout::kNameField;
+using layout::kPathField;
 constexpr Rect kTitleBar{154, 99, 486, 114};
-constexpr Rect kNameField{210, 125, 324, 145};
-constexpr Rect kPathField{210, 154, 480, 174};
 constexpr Rect kListPanel{160, 206, 390, 350};
 constexpr Rect kListArea{170, 214, 388, 344};
 constexpr Rect kScrollTrack{182, 351, 368, 371};
@@ -33,13 +32,12 @@ const ui::Button kScrollRight{{370, 351, 390, 371}, "\x10"_cp};
 const ui::Button kCancel{{400, 351, 480, 371}, "ABBRUCH"_cp};
 // Its label says what the dialog does.
 constexpr Rect kConfirm{400, 321, 480, 341};
-constexpr std::int16_t kPathShownChars = 31;
+constexpr std::uint8_t kPathShownChars = layout::kPathEntry.cells;
 
-
-ShortText Title() {
+ShortText Title(const FileSelectorState& selector) {
   return (selector.isImage ? "Bild"_cp : "Konfiguration"_cp) + (selector.isLoad ? " laden"_cp : " speichern"_cp);
 }
-ShortText ConfirmLabel() { return selector.isLoad ? "LADEN"_cp : "SPEICHERN"_cp; }
+ShortText ConfirmLabel(const FileSelectorState& selector) { return selector.isLoad ? "LADEN"_cp : "SPEICHERN"_cp; }
 
 bool IsDirectoryEntry(const ShortText& entry) { return !entry.empty() && entry[entry.length - 1] == '\\'; }
 
@@ -49,12 +47,12 @@ std::int16_t EntryY(int k) { return static_cast<std::int16_t>(214 + 11 * (k % 12
 void DrawEntryHighlighted(std::int16_t x, std::int16_t y, const ShortText& entry) { ui::ShadowText(x, y, entry, 15, 0); }
 void DrawEntryPlain(std::int16_t x, std::int16_t y, const ShortText& entry) { ui::ShadowText(x, y, entry, 0, 14); }
 
-bool HighlightedOnPage(int base) { return selector.highlighted >= base + 1 && selector.highlighted <= base + 24; }
+bool HighlightedOnPage(const FileSelectorState& selector, int base) { return selector.highlighted >= base + 1 && selector.highlighted <= base + 24; }
 
-void DrawLayout() {
+void DrawLayout(const FileSelectorState& selector) {
   ui::DrawPanel(kBody, ui::RaisedPanel);
   ui::DrawPanel(kTitleBar, ui::SunkenPanel);
-  ShortText title = Title();
+  ShortText title = Title(selector);
   ui::ShadowText(static_cast<std::int16_t>(150 + (340 - platform::TextWidth(title)) / 2), 103, title, 15, 0);
   ui::ShadowText(160, 131, "Name:"_cp, 15, 0);
   ui::ShadowText(160, 160, "Pfad:"_cp, 15, 0);
@@ -66,18 +64,10 @@ void DrawLayout() {
   ui::DrawPanel(kScrollTrack, ui::SunkenPanel);
   ui::DrawButton(kScrollRight);
   ui::DrawButton(kCancel);
-  ui::DrawButton(kConfirm, ConfirmLabel());
+  ui::DrawButton(kConfirm, ConfirmLabel(selector));
 }
 
-void ResetToFirstEntry() {
-  selector.page = 0;
-  selector.selected = 1;
-  selector.highlighted = 1;
-  selector.highlightX = 170;
-  selector.highlightY = 214;
-}
-
-void RunEventLoop() {
+void RunEventLoop(FileSelectorState& selector) {
   std::uint8_t scrollLeft = 0, scrollRight = 0, confirm = 0;
   while (!selector.done) {
     std::int16_t x = 0, y = 0, buttons = 0;
@@ -85,38 +75,38 @@ void RunEventLoop() {
     ui::TrackButton(kScrollLeft, 1, x, y, buttons, scrollLeft);
     ui::TrackButton(kScrollRight, 1, x, y, buttons, scrollRight);
     ui::TrackButton(kCancel, 1, x, y, buttons, selector.done);
-    ui::TrackButton(kConfirm, 1, x, y, buttons, ConfirmLabel(), confirm);
-    HandleListClick(x, y, buttons, confirm);
+    ui::TrackButton(kConfirm, 1, x, y, buttons, ConfirmLabel(selector), confirm);
+    HandleListClick(selector, x, y, buttons, confirm);
     if (ui::PointerInRect(kListArea, x, y)) {
       ui::UseCrossPointer();
     } else {
       ui::UseHandPointer();
     }
-    if (buttons == 1 && ui::PointerInRect(kPathField, x, y)) EditPath();
-    if (buttons == 1 && ui::PointerInRect(kNameField, x, y)) EditName();
+    if (buttons == 1 && ui::PointerInRect(kPathField, x, y)) EditPath(selector);
+    if (buttons == 1 && ui::PointerInRect(kNameField, x, y)) EditName(selector);
     if (scrollLeft) {
       scrollLeft = 0;
       if (selector.page > 0) {
         --selector.page;
-        DrawListPage(selector.page * 24 + 1, selector.page * 24 + 24);
+        DrawListPage(selector, selector.page * 24 + 1, selector.page * 24 + 24);
       }
     }
     if (scrollRight) {
       scrollRight = 0;
       if (selector.page * 24 + 24 < selector.entryCount) {
         ++selector.page;
-        DrawListPage(selector.page * 24 + 1, selector.page * 24 + 24);
+        DrawListPage(selector, selector.page * 24 + 1, selector.page * 24 + 24);
       }
     }
     if (confirm) {
       confirm = 0;
       const ShortText& name = selector.listing[selector.selected];
       if (selector.isLoad) {
-        LoadFromFile(name, selector.isImage, *selector.failed);
+        LoadFromFile(name, selector.isImage, selector.failed);
       } else {
-        SaveToFile(name, selector.isImage, &selector.listing[1], selector.entryCount, *selector.failed);
+        SaveToFile(name, selector.isImage, &selector.listing[1], selector.entryCount, selector.failed);
       }
-      selector.done = !*selector.failed;
+      selector.done = !selector.failed;
       ui::ShowMouse(true);
     }
   }
@@ -124,31 +114,40 @@ void RunEventLoop() {
 
 }  // namespace
 
-void ShowPathField() {
-  ShortText shown = selector.path;
+void ResetToFirstEntry(FileSelectorState& selector) {
+  selector.page = 0;
+  selector.selected = 1;
+  selector.highlighted = 1;
+  selector.highlightX = 170;
+  selector.highlightY = 214;
+}
+
+void ShowPathField(const ShortText& path) {
+  ShortText shown = path;
   if (shown.length > kPathShownChars) {
-    shown = ShortText::FromBytes(&selector.path.chars[selector.path.length - kPathShownChars], kPathShownChars);
+    shown = ShortText::FromBytes(&path.chars[path.length - kPathShownChars], kPathShownChars);
   }
   platform::SetColor(0);
-  ui::FastTextAt(220, 160, shown);
+  ui::FastTextAt(layout::kPathEntry.x, layout::kPathEntry.y, shown);
 }
 
 void ShowNameField(const ShortText& text) {
   platform::SetFillStyle(platform::SolidFill, 14);
-  ui::FastBar(220, 131, 316, 139);
+  const ui::Rect& area = layout::kNameText;
+  ui::FastBar(area.x1, area.y1, area.x2, area.y2);
   platform::SetColor(0);
-  ui::FastTextAt(220, 131, text);
+  ui::FastTextAt(area.x1, area.y1, text);
 }
 
-std::int16_t ScrollThumbX() { return view::ScrollThumbX(selector.entryCount, selector.page); }
+std::int16_t ScrollThumbX(const FileSelectorState& selector) { return view::ScrollThumbX(selector.entryCount, selector.page); }
 
-void DrawScrollBar() {
+void DrawScrollBar(const FileSelectorState& selector) {
   ui::DrawPanel(kScrollTrack, ui::SunkenPanel);
-  std::int16_t t = ScrollThumbX();
+  std::int16_t t = ScrollThumbX(selector);
   ui::DrawPanel({t, 353, static_cast<std::int16_t>(t + 16), 369}, ui::RaisedPanel);
 }
 
-void DrawListPage(int first, int last) {
+void DrawListPage(const FileSelectorState& selector, int first, int last) {
   ui::ShowMouse(false);
   ui::DrawPanel(kListPanel, ui::RaisedPanel);
   platform::SetColor(0);
@@ -162,11 +161,12 @@ void DrawListPage(int first, int last) {
       ui::FastTextAt(EntryX(k), EntryY(k), selector.listing[i]);
     }
   }
-  DrawScrollBar();
+  DrawScrollBar(selector);
   ui::ShowMouse(true);
 }
 
-void HandleListClick(std::int16_t x, std::int16_t y, std::int16_t buttons, std::uint8_t& confirm) {
+void HandleListClick(FileSelectorState& selector, std::int16_t x, std::int16_t y, std::int16_t buttons,
+                     std::uint8_t& confirm) {
   if (!ui::PointerInRect(kListArea, x, y) || (buttons != 1 && buttons != 2)) return;
   const int base = selector.page * 24;
   const std::uint8_t old = selector.selected;
@@ -182,7 +182,7 @@ void HandleListClick(std::int16_t x, std::int16_t y, std::int16_t buttons, std::
 
   if (listed && buttons == 2 && IsDirectoryEntry(entry)) {
     ui::ShowMouse(false);
-    if (HighlightedOnPage(base))
+    if (HighlightedOnPage(selector, base))
       DrawEntryPlain(selector.highlightX, selector.highlightY, selector.listing[selector.highlighted]);
     DrawEntryHighlighted(posX, posY, entry);
     ShowNameField(entry);
@@ -195,9 +195,9 @@ void HandleListClick(std::int16_t x, std::int16_t y, std::int16_t buttons, std::
     platform::ChDir(target);
     platform::IOResult();
     selector.path = platform::GetDir();
-    BuildListing(selector.path);
-    SortListing();
-    ResetToFirstEntry();
+    BuildListing(selector, selector.path);
+    SortListing(selector);
+    ResetToFirstEntry(selector);
 
     std::int16_t wx = 0, wy = 0, wb = 0;
     do {
@@ -205,10 +205,10 @@ void HandleListClick(std::int16_t x, std::int16_t y, std::int16_t buttons, std::
     } while (wb != 0);
     ui::ShowMouse(false);
     ui::DrawPanel(kPathField, ui::RaisedPanel);
-    ShowPathField();
+    ShowPathField(selector.path);
     ShowNameField(selector.listing[1]);
     ui::ShowMouse(true);
-    DrawListPage(1, 24);
+    DrawListPage(selector, 1, 24);
     return;
   }
   if (idx == selector.highlighted || !listed) {
@@ -216,7 +216,7 @@ void HandleListClick(std::int16_t x, std::int16_t y, std::int16_t buttons, std::
     return;
   }
   ui::ShowMouse(false);
-  if (HighlightedOnPage(base))
+  if (HighlightedOnPage(selector, base))
     DrawEntryPlain(selector.highlightX, selector.highlightY, selector.listing[selector.highlighted]);
   DrawEntryHighlighted(posX, posY, entry);
   ShowNameField(entry);
@@ -227,40 +227,43 @@ void HandleListClick(std::int16_t x, std::int16_t y, std::int16_t buttons, std::
 }
 
 void RunFileSelector(bool isLoad, bool isImage, bool& failed) {
+  FileSelectorState selector;
+  RunFileSelector(selector, isLoad, isImage, failed);
+}
+
+void RunFileSelector(FileSelectorState& selector, bool isLoad, bool isImage, bool& failed) {
   ui::ShowMouse(false);
   ui::SavedArea saved;
   ui::SaveArea(saved, kBody);
 
+  selector = FileSelectorState{};
   selector.isLoad = isLoad;
   selector.isImage = isImage;
-  selector.done = 0;
-  selector.failed = &failed;
-  DrawLayout();
+  DrawLayout(selector);
   ui::SetMouseRange(kBody);
-  ResetToFirstEntry();
-  failed = true;
+  ResetToFirstEntry(selector);
 
   selector.path = platform::GetDir();
-  ShowPathField();
-  BuildListing(selector.path);
-  SortListing();
+  ShowPathField(selector.path);
+  BuildListing(selector, selector.path);
+  SortListing(selector);
   if (isLoad) {
     ShowNameField(selector.listing[1]);
   } else {
     selector.selected = kProposalEntry;
-    selector.listing[kProposalEntry] = "VEXA"_cp + ProposeFileNumber() + "."_cp + KindExtension(isImage);
+    selector.listing[kProposalEntry] = "VEXA"_cp + ProposeFileNumber(selector) + "."_cp + KindExtension(isImage);
     ShowNameField(selector.listing[kProposalEntry]);
   }
-  DrawListPage(1, 24);
+  DrawListPage(selector, 1, 24);
   ui::ShowMouse(true);
-  RunEventLoop();
+  RunEventLoop(selector);
   ui::UseHandPointer();
 
   ui::ShowMouse(false);
   ui::RestoreArea(saved);
   ui::SetMouseRange({0, 0, 639, 479});
   ui::ShowMouse(true);
-  selector.failed = nullptr;
+  failed = selector.failed;
 }
 
 }  // namespace files

@@ -16,7 +16,7 @@ inline constexpr int kProposalEntry = 241;
 inline constexpr int kEntriesPerPage = 24;
 inline constexpr int kListedNameLength = 12;
 
-// The dialog's state; it lives for one run of the dialog.
+// The dialog's state: made when it opens, handed by reference to its parts, gone when it closes.
 struct FileSelectorState {
   bool isLoad = true;
   bool isImage = true;
@@ -28,29 +28,35 @@ struct FileSelectorState {
   std::uint8_t highlighted = 1;
   std::int16_t highlightX = 170, highlightY = 214;
   platform::ShortText path;
-  bool* failed = nullptr;
+  // The load or save's result flag: set from the opening, cleared only by a success.
+  bool failed = true;
   std::uint8_t done = 0;
 };
-extern FileSelectorState selector;
 
 // Runs the dialog to its end; failed is false when a file was loaded or saved, true when the
 // user left with "ABBRUCH".
 void RunFileSelector(bool isLoad, bool isImage, bool& failed);
+// The same run on a state the caller holds (the tests read it while the dialog waits); it starts
+// afresh at the opening.
+void RunFileSelector(FileSelectorState& selector, bool isLoad, bool isImage, bool& failed);
 
-// The parts of the dialog, on `selector`.
-void BuildListing(const platform::ShortText& path);
-void SortListing();
-platform::ShortText ProposeFileNumber();
-void DrawListPage(int first, int last);
-void DrawScrollBar();
+// The parts of the dialog.
+void BuildListing(FileSelectorState& selector, const platform::ShortText& path);
+void SortListing(FileSelectorState& selector);
+platform::ShortText ProposeFileNumber(const FileSelectorState& selector);
+void DrawListPage(const FileSelectorState& selector, int first, int last);
+void DrawScrollBar(const FileSelectorState& selector);
 // The thumb's left edge for the current page and entry count.
-std::int16_t ScrollThumbX();
+std::int16_t ScrollThumbX(const FileSelectorState& selector);
 void ShowNameField(const platform::ShortText& text);
 // The path, its last 31 characters when it is longer, in the path field.
-void ShowPathField();
-void HandleListClick(std::int16_t x, std::int16_t y, std::int16_t buttons, std::uint8_t& confirm);
-void EditName();
-void EditPath();
+void ShowPathField(const platform::ShortText& path);
+void HandleListClick(FileSelectorState& selector, std::int16_t x, std::int16_t y, std::int16_t buttons,
+                     std::uint8_t& confirm);
+void EditName(FileSelectorState& selector);
+void EditPath(FileSelectorState& selector);
+// Page 0 with entry 1 selected and highlighted at its place, as after a directory change.
+void ResetToFirstEntry(FileSelectorState& selector);
 
 // The extension of the kind being listed: "BLD" or "KFG".
 platform::ShortText KindExtension(bool isImage);

@@ -18,7 +18,6 @@
 
 namespace {
 
-using files::selector;
 using files_test::FilesTest;
 using harness::Click;
 using harness::Frame;
@@ -35,6 +34,9 @@ namespace headless = platform::headless;
 
 ShortText T(const std::string& s) { return ShortText::FromAscii(s); }
 
+// The state the tests hand to the dialog and to its parts; the dialog's idle hook reads it.
+files::FileSelectorState selector;
+
 std::string Numbered(const char* format, int n) {
   char name[32];
   std::snprintf(name, sizeof name, format, n);
@@ -50,8 +52,8 @@ std::vector<std::string> Listed() {
 void ListCurrentDirectory(bool isImage) {
   selector.isImage = isImage;
   selector.path = platform::GetDir();
-  files::BuildListing(selector.path);
-  files::SortListing();
+  files::BuildListing(selector, selector.path);
+  files::SortListing(selector);
 }
 
 // Screen positions of the k-th entry of a page.
@@ -103,7 +105,7 @@ DialogRun RunDialog(bool isLoad, bool isImage) {
   Idle::quietPolls = 0;
   harness::SetWatcher(&Idle::Hook);
   bool failed = false;
-  run.exitCode = platform::RunGuarded([&] { files::RunFileSelector(isLoad, isImage, failed); });
+  run.exitCode = platform::RunGuarded([&] { files::RunFileSelector(selector, isLoad, isImage, failed); });
   harness::SetWatcher(nullptr);
   Idle::everyPoll = nullptr;
   run.failed = failed;
@@ -176,7 +178,7 @@ TEST_F(ListingTest, AnUnsearchableDirectoryListsKeine) {
   const std::string paths[] = {"FEHLT", "leer\\FEHLT", "Q:\\"};
   for (const std::string& p : paths) {
     selector.isImage = true;
-    files::BuildListing(T(p));
+    files::BuildListing(selector, T(p));
     EXPECT_EQ(Listed(), (std::vector<std::string>{"<Keine>"})) << p;
   }
   // An empty subdirectory still holds its parent.
@@ -203,7 +205,7 @@ TEST_F(ListingTest, TheProposalIsTheFirstNumberNotListed) {
     harness::TempDir dir;
     for (const std::string& f : c.files) WriteBytes(dir.Path(f), {});
     ListCurrentDirectory(c.isImage);
-    EXPECT_EQ(files::ProposeFileNumber(), T(c.proposal)) << c.files.size() << " files";
+    EXPECT_EQ(files::ProposeFileNumber(selector), T(c.proposal)) << c.files.size() << " files";
   }
   selector.isImage = true;
   selector.entryCount = 0;
@@ -212,7 +214,7 @@ TEST_F(ListingTest, TheProposalIsTheFirstNumberNotListed) {
     std::snprintf(name, sizeof name, "VEXA%04d.BLD", i);
     selector.listing[++selector.entryCount] = T(name);
   }
-  EXPECT_EQ(files::ProposeFileNumber(), T("0013"));
+  EXPECT_EQ(files::ProposeFileNumber(selector), T("0013"));
 }
 
 TEST(ScrollThumb, FollowsThePageOverTheFirstEntryOfTheLastPage) {
@@ -226,7 +228,7 @@ TEST(ScrollThumb, FollowsThePageOverTheFirstEntryOfTheLastPage) {
   for (const Case& c : cases) {
     selector.entryCount = c.entries;
     selector.page = c.page;
-    EXPECT_EQ(files::ScrollThumbX(), c.thumb) << int(c.entries) << " entries, page " << int(c.page);
+    EXPECT_EQ(files::ScrollThumbX(selector), c.thumb) << int(c.entries) << " entries, page " << int(c.page);
   }
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "files/file_selector.h"
 #include "harness/frame.h"
 #include "harness/input.h"
 #include "harness/poll_steps.h"
@@ -297,12 +296,6 @@ TEST(ResetProgramStateTest, EveryModuleComesBackAsLoaded) {
          std::filesystem::remove("FREI.BIN");
          return !pending && done == 1 && platform::IOResult() == 0;
        }},
-      {"file selector",
-       [] {
-         files::selector.entryCount = 9;
-         files::selector.path = "C:\\ALT"_cp;
-       },
-       [] { return files::selector.entryCount == 0 && files::selector.path.empty(); }},
       {"shell", [] { shell::maxX = 100; }, [] { return shell::maxX == 639 && shell::maxY == 479; }},
       {"headless machine",
        [] {

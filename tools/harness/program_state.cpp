@@ -1,6 +1,5 @@
 #include "harness/program_state.h"
 
-#include "files/file_selector.h"
 #include "harness/poll_steps.h"
 #include "platform/headless/headless.h"
 #include "shell/run_program.h"
@@ -20,7 +19,6 @@ void ResetProgramState() {
   ui::ForgetMenuArea();
   sim::ResetModel();
   view::ResetViewState();
-  files::selector = {};
   shell::ResetShellState();
 }
 
