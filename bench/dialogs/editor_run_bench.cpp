@@ -5,44 +5,31 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <random>
 
 #include "dialogs/editor_run.h"
 #include "dialogs/editor_state.h"
 #include "dialogs/plane_geometry.h"
 #include "harness/headless_screen.h"
+#include "harness/random_universe.h"
 #include "platform/console.h"
 #include "platform/headless/headless.h"
-#include "shell/main_screen.h"
 #include "sim/model.h"
 #include "sim/step.h"
 #include "ui/mouse.h"
-#include "view/view_settings.h"
 
 namespace {
 
-constexpr int kSide = 28;
-constexpr int kCells = kSide * kSide * kSide;
+constexpr int kCells = sim::kMaxExtent * sim::kMaxExtent * sim::kMaxExtent;
 
 ui::ScreenFont font;
 
+// The start-up rules and neighbourhood over the random universe.
 void Prepare() {
   if (!harness::OpenHeadlessScreen(font)) std::abort();
-  shell::SetPalette16();
-  view::viewSettings = view::kInitialViewSettings;
   sim::SetStartupDefaults();
   sim::ResetNeighbourhoods();
-  sim::ClearUniverse();
-  sim::generationCounter = 0;
+  harness::FillRandomUniverse();
   ui::SetupMouse();
-  sim::universe.extents = {kSide, kSide, kSide};
-  std::mt19937 engine(1234);
-  std::uniform_int_distribution<int> state(0, 3);
-  for (int x = 1; x <= kSide; ++x)
-    for (int y = 1; y <= kSide; ++y)
-      for (int z = 1; z <= kSide; ++z)
-        sim::universe.current[sim::SlotIndex(x, y, z)] = static_cast<sim::CellState>(state(engine));
-  sim::universe.next = sim::universe.current;
   // No button is held: every poll of the hook finds nothing to do, as in a run left alone.
   platform::headless::QueueMouse(500, 300, 0);
 }

@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <random>
 
 #include "harness/headless_screen.h"
+#include "harness/random_universe.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
@@ -35,14 +35,7 @@ void Prepare() {
   shell::DrawMainScreen();
   ui::InitMouseState();
   ui::SetupMouse();
-  sim::universe.extents = {28, 28, 28};
-  std::mt19937 engine(1234);
-  std::uniform_int_distribution<int> state(0, 3);
-  for (int x = 1; x <= 28; ++x)
-    for (int y = 1; y <= 28; ++y)
-      for (int z = 1; z <= 28; ++z)
-        sim::universe.current[sim::SlotIndex(x, y, z)] = static_cast<sim::CellState>(state(engine));
-  sim::universe.next = sim::universe.current;
+  harness::FillRandomUniverse();
   view::ComputeViewTransform();
 }
 

@@ -3,8 +3,7 @@
 // uses every quantity and every operator, in both boundary modes.
 #include <benchmark/benchmark.h>
 
-#include <random>
-
+#include "harness/random_universe.h"
 #include "sim/model.h"
 #include "sim/step.h"
 #include "sim/step_plain.h"
@@ -53,13 +52,7 @@ void Prepare(RuleSet rules, bool unbounded, Neighbourhood neighbourhood) {
   generationCounter = 0;
   if (rules == EveryQuantityAndOperator) UseEveryQuantityAndOperator();
   displayOptions.infiniteUniverse = unbounded ? 1 : 0;
-  universe.extents = UniverseExtents{28, 28, 28};
-  std::mt19937 engine(1234);
-  std::uniform_int_distribution<int> state(0, 3);
-  for (int x = 1; x <= 28; ++x)
-    for (int y = 1; y <= 28; ++y)
-      for (int z = 1; z <= 28; ++z) universe.current[SlotIndex(x, y, z)] = static_cast<CellState>(state(engine));
-  universe.next = universe.current;
+  harness::FillRandomUniverse();
 }
 
 // A run like "Sprung": generation after generation from the same start.
