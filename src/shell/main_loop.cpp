@@ -6,6 +6,7 @@
 #include "dialogs/info_box.h"
 #include "dialogs/neighbourhood_dialog.h"
 #include "dialogs/plane_editor.h"
+#include "dialogs/rules_dialog.h"
 #include "files/file_selector.h"
 #include "platform/backend.h"
 #include "platform/graph.h"
@@ -171,7 +172,7 @@ void Handle(Control control, std::uint8_t fullScreenToggle) {
       break;
     case kFileMenu: RunFileMenu(); break;
     case kEditor: dialogs::RunPlaneEditor(); break;
-    case kConfiguration: break;  // the rules dialog is not part of the program yet
+    case kConfiguration: dialogs::RunRulesDialog(); break;
     case kOptionsMenu: RunOptionsMenu(); break;
     case kInfo: dialogs::ShowInfoBox({200, 160, 440, 320}); break;
     case kJump: JumpRun(); break;

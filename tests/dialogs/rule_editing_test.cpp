@@ -13,7 +13,8 @@ using Results = std::array<std::uint8_t, 4>;
 
 sim::RuleGroup GroupWithResults(const Results& results) {
   sim::RuleGroup group{};
-  for (int i = 0; i < 4; ++i) group.rules[i] = sim::Rule{std::uint8_t(i % 2), 2, 3, std::uint8_t(10 + i), 4, results[i], std::uint8_t(i)};
+  for (int i = 0; i < 4; ++i)
+    group.rules[i] = sim::Rule{std::uint8_t(i % 2), 2, 3, std::uint8_t(10 + i), 4, results[i], std::uint8_t(i)};
   return group;
 }
 
@@ -55,17 +56,16 @@ TEST_P(ExchangePriorityCases, ExchangesWithTheFirstRowHoldingTheNewResult) {
   EXPECT_EQ(ResultsOf(group), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, ExchangePriorityCases,
-    testing::Values(ExchangeCase{{0, 1, 2, 3}, 4, {3, 1, 2, 0}, 1},  // 3 wraps to 0
-                    ExchangeCase{{0, 1, 2, 3}, 2, {0, 2, 1, 3}, 3},
-                    ExchangeCase{{3, 2, 1, 0}, 3, {3, 1, 2, 0}, 2},
-                    // Foreign files: a result above 3 wraps to 0; no holder of the new result
-                    // leaves the others alone and names row 4.
-                    ExchangeCase{{7, 1, 2, 3}, 1, {0, 1, 2, 3}, 4},
-                    ExchangeCase{{0, 0, 0, 0}, 1, {1, 0, 0, 0}, 4},
-                    ExchangeCase{{0, 1, 1, 3}, 1, {1, 0, 1, 3}, 2},  // the first holder only
-                    ExchangeCase{{2, 2, 9, 9}, 4, {2, 2, 9, 0}, 4}));
+INSTANTIATE_TEST_SUITE_P(Rows, ExchangePriorityCases,
+                         testing::Values(ExchangeCase{{0, 1, 2, 3}, 4, {3, 1, 2, 0}, 1},  // 3 wraps to 0
+                                         ExchangeCase{{0, 1, 2, 3}, 2, {0, 2, 1, 3}, 3},
+                                         ExchangeCase{{3, 2, 1, 0}, 3, {3, 1, 2, 0}, 2},
+                                         // Foreign files: a result above 3 wraps to 0; no holder of the new result
+                                         // leaves the others alone and names row 4.
+                                         ExchangeCase{{7, 1, 2, 3}, 1, {0, 1, 2, 3}, 4},
+                                         ExchangeCase{{0, 0, 0, 0}, 1, {1, 0, 0, 0}, 4},
+                                         ExchangeCase{{0, 1, 1, 3}, 1, {1, 0, 1, 3}, 2},  // the first holder only
+                                         ExchangeCase{{2, 2, 9, 9}, 4, {2, 2, 9, 0}, 4}));
 
 TEST(ActiveRuleCountTest, CountsEveryGroupAndAnyNonZeroByte) {
   sim::RuleTable table{};
@@ -114,8 +114,7 @@ TEST_P(PadTest, KeepsTheLastTwoDigitsOfEachOperand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, PadTest,
-    testing::Values(PadCase{"NoKey", {}, {}, 0, 0},
-                    PadCase{"OneTwoThree", {1, 2, 3}, {true, true, true}, 23, 0},
+    testing::Values(PadCase{"NoKey", {}, {}, 0, 0}, PadCase{"OneTwoThree", {1, 2, 3}, {true, true, true}, 23, 0},
                     PadCase{"NineNineNine", {9, 9, 9}, {true, true, true}, 99, 0},
                     PadCase{"FiveThenZero", {5, 0}, {true, true}, 50, 0},
                     PadCase{"AWhileEditingA", {4, A, 2}, {true, false, true}, 42, 0},

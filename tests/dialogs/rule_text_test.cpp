@@ -40,21 +40,20 @@ TEST_P(RuleConditionTextTest, WritesTheConditionAndKeepsModuloTestable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operators, RuleConditionTextTest,
-    testing::Values(
-        ConditionCase{1, 5, 0, "=  5", 5}, ConditionCase{1, 42, 7, "= 42", 42},
-        ConditionCase{2, 0, 0, "<>  0", 0}, ConditionCase{3, 9, 0, "<  9", 9},
-        ConditionCase{4, 10, 0, "> 10", 10},
-        // Two blanks after ">": the operator's own and A's leading one.
-        ConditionCase{5, 3, 12, ">  3 AND < 12", 3}, ConditionCase{5, 12, 3, "> 12 AND <  3", 12},
-        ConditionCase{6, 1, 99, "<  1 OR > 99", 1}, ConditionCase{7, 4, 2, "MOD  4 =  2", 4},
-        // A modulo by 0 is raised to 1 and stays so in the table.
-        ConditionCase{7, 0, 0, "MOD  1 =  0", 1}, ConditionCase{7, 0, 5, "MOD  1 =  5", 1},
-        ConditionCase{8, 7, 0, "ZIFSUM <  7", 7},
-        // Only a foreign configuration brings operands of 100 or more: they take their own width.
-        ConditionCase{1, 100, 0, "= 100", 100}, ConditionCase{6, 255, 128, "< 255 OR > 128", 255},
-        ConditionCase{7, 200, 255, "MOD 200 = 255", 200},
-        // Operators no button writes: nothing is shown, and A stays.
-        ConditionCase{0, 0, 0, "", 0}, ConditionCase{9, 0, 3, "", 0}, ConditionCase{255, 17, 17, "", 17}));
+    testing::Values(ConditionCase{1, 5, 0, "=  5", 5}, ConditionCase{1, 42, 7, "= 42", 42},
+                    ConditionCase{2, 0, 0, "<>  0", 0}, ConditionCase{3, 9, 0, "<  9", 9},
+                    ConditionCase{4, 10, 0, "> 10", 10},
+                    // Two blanks after ">": the operator's own and A's leading one.
+                    ConditionCase{5, 3, 12, ">  3 AND < 12", 3}, ConditionCase{5, 12, 3, "> 12 AND <  3", 12},
+                    ConditionCase{6, 1, 99, "<  1 OR > 99", 1}, ConditionCase{7, 4, 2, "MOD  4 =  2", 4},
+                    // A modulo by 0 is raised to 1 and stays so in the table.
+                    ConditionCase{7, 0, 0, "MOD  1 =  0", 1}, ConditionCase{7, 0, 5, "MOD  1 =  5", 1},
+                    ConditionCase{8, 7, 0, "ZIFSUM <  7", 7},
+                    // Only a foreign configuration brings operands of 100 or more: they take their own width.
+                    ConditionCase{1, 100, 0, "= 100", 100}, ConditionCase{6, 255, 128, "< 255 OR > 128", 255},
+                    ConditionCase{7, 200, 255, "MOD 200 = 255", 200},
+                    // Operators no button writes: nothing is shown, and A stays.
+                    ConditionCase{0, 0, 0, "", 0}, ConditionCase{9, 0, 3, "", 0}, ConditionCase{255, 17, 17, "", 17}));
 
 TEST(RuleLabelsTest, NameEveryQuantityAndOperatorAndNothingElse) {
   const char* quantities[] = {"",
@@ -68,7 +67,8 @@ TEST(RuleLabelsTest, NameEveryQuantityAndOperatorAndNothingElse) {
   for (int q = 0; q <= 7; ++q)
     EXPECT_EQ(std::string(dialogs::QuantityLabel(static_cast<std::uint8_t>(q)).Bytes()), quantities[q]) << q;
   EXPECT_EQ(dialogs::QuantityLabel(255).size(), 0u);
-  const char* operators[] = {"", "= A", "<> A", "< A", "> A", "> A AND < B", "< A OR > B", "MOD A = B", "ZIFSUM < A", ""};
+  const char* operators[] = {"",           "= A",       "<> A",       "< A", "> A", "> A AND < B",
+                             "< A OR > B", "MOD A = B", "ZIFSUM < A", ""};
   for (int op = 0; op <= 9; ++op)
     EXPECT_EQ(std::string(dialogs::OperatorLabel(static_cast<std::uint8_t>(op)).Bytes()), operators[op]) << op;
 }
