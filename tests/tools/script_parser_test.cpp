@@ -93,6 +93,19 @@ TEST(ScriptParser, ChecksAndWaits) {
   EXPECT_EQ(s.text, "main-screen");
   EXPECT_TRUE(s.withPointer);
 
+  script::Script script;
+  std::string error;
+  ASSERT_TRUE(script::ParseScript("screenshot before.png\nexpect-screen before\nexpect-screen before 639 479 101 31\n",
+                                  script, error))
+      << error;
+  EXPECT_EQ(script.steps[1].op, Op::ExpectScreen);
+  EXPECT_FALSE(script.steps[1].outside);
+  EXPECT_TRUE(script.steps[2].outside);
+  EXPECT_EQ(script.steps[2].x, 101);
+  EXPECT_EQ(script.steps[2].y, 31);
+  EXPECT_EQ(script.steps[2].x2, 639);
+  EXPECT_EQ(script.steps[2].y2, 479);
+
   s = ParseOne("settle");
   EXPECT_EQ(s.op, Op::Settle);
   EXPECT_EQ(s.polls, 100u);
@@ -150,6 +163,9 @@ TEST(ScriptParser, FaultsNameTheirLine) {
       {"text \"€\"", "line 1:"},
       {"screenshot ../outside", "line 1:"},
       {"screenshot a b", "line 1:"},
+      {"expect-screen never", "line 1:"},
+      {"screenshot a\nexpect-screen a 1 2 3", "line 2:"},
+      {"screenshot a\nexpect-screen a 0 0 640 10", "line 2:"},
       {"settle 0", "line 1:"},
       {"wait", "line 1:"},
       {"close now", "line 1:"},

@@ -22,6 +22,7 @@ enum class Op : std::uint8_t {
   ExpectConsole,   // a console line equal to `text`
   ExpectFile,      // a file exists in the working directory
   ExpectSameFile,  // a file in the working directory equals one beside the script
+  ExpectScreen,    // the framebuffer equals the one an earlier screenshot wrote, outside a rectangle
   ExpectEnd,       // the program ends by itself (optionally with `exitCode`)
 };
 
@@ -36,11 +37,12 @@ struct Step {
   std::vector<MouseState> mouse;     // Mouse
   std::uint64_t polls = 0;           // Settle, Wait
   std::vector<std::uint8_t> bytes;   // Keys; ExpectText: the text in code page 437
-  std::string text;                  // ExpectConsole (UTF-8); Screenshot and file names
+  std::string text;                  // ExpectConsole (UTF-8); Screenshot, ExpectScreen and file names
   std::string other;                 // ExpectSameFile: the file beside the script
   std::uint32_t rgb = 0;             // ExpectRgb, 0xRRGGBB
   std::uint8_t colour = 0;           // ExpectPixel, ExpectRect, ExpectText
   bool withPointer = false;          // Screenshot
+  bool outside = false;              // ExpectScreen: compared outside (x, y)-(x2, y2) only
   bool anyExitCode = true;           // ExpectEnd
   int exitCode = 0;
 };
@@ -51,6 +53,9 @@ struct Script {
   bool mouseAbsent = false;
   bool screenFails = false;
 };
+
+// A screenshot's name without its ".png": "main" and "main.png" are one screenshot.
+std::string ScreenshotKey(const std::string& name);
 
 // Steps that only look at what the program left behind: they may follow the program's end.
 bool ChecksOnly(Op op);

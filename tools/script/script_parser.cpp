@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -307,6 +308,17 @@ bool ParseAction(const std::string& command, LineParser& p) {
     s.op = Op::ExpectSameFile;
     return p.Arguments(2, 2) && p.Word(1, s.text) && p.Word(2, s.other);
   }
+  if (command == "expect-screen") {
+    s.op = Op::ExpectScreen;
+    if (!p.Arguments(1, 5) || !p.Word(1, s.text)) return false;
+    if (p.Count() == 1) return true;
+    if (p.Count() != 5) return p.Fail(2, "a rectangle X1 Y1 X2 Y2 left out of the comparison");
+    s.outside = true;
+    if (!p.ScreenX(2, s.x) || !p.ScreenY(3, s.y) || !p.ScreenX(4, s.x2) || !p.ScreenY(5, s.y2)) return false;
+    if (s.x2 < s.x) std::swap(s.x, s.x2);
+    if (s.y2 < s.y) std::swap(s.y, s.y2);
+    return true;
+  }
   if (command == "expect-end") {
     s.op = Op::ExpectEnd;
     if (!p.Arguments(0, 1)) return false;
@@ -321,6 +333,11 @@ bool ParseAction(const std::string& command, LineParser& p) {
 
 }  // namespace
 
+std::string ScreenshotKey(const std::string& name) {
+  const bool png = name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+  return png ? name.substr(0, name.size() - 4) : name;
+}
+
 bool ChecksOnly(Op op) {
   switch (op) {
     case Op::Screenshot:
@@ -331,6 +348,7 @@ bool ChecksOnly(Op op) {
     case Op::ExpectConsole:
     case Op::ExpectFile:
     case Op::ExpectSameFile:
+    case Op::ExpectScreen:
       return true;
     default:
       return false;
@@ -343,6 +361,7 @@ bool ParseScript(const std::string& text, Script& script, std::string& error) {
   std::string line;
   int number = 0;
   bool endExpected = false;
+  std::vector<std::string> screenshots;
   auto fail = [&](const std::string& why) {
     error = "line " + std::to_string(number) + ": " + why;
     return false;
@@ -378,6 +397,10 @@ bool ParseScript(const std::string& text, Script& script, std::string& error) {
       continue;
     }
     if (!ParseAction(command, p)) return fail(p.Fault());
+    if (step.op == Op::Screenshot) screenshots.push_back(ScreenshotKey(step.text));
+    if (step.op == Op::ExpectScreen &&
+        std::find(screenshots.begin(), screenshots.end(), ScreenshotKey(step.text)) == screenshots.end())
+      return fail("no screenshot '" + step.text + "' before this line");
     if (endExpected && !ChecksOnly(step.op))
       return fail("after 'expect-end' only checks and screenshots may follow");
     if (step.op == Op::ExpectEnd) endExpected = true;

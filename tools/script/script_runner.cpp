@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -25,6 +26,8 @@ struct Run {
   bool stoppedByScript = false;
   bool failed = false;
   std::string failure;
+  // The framebuffer as each screenshot found it, by ScreenshotKey, for expect-screen.
+  std::map<std::string, std::vector<std::uint8_t>> screenshots;
 };
 
 Run run;
@@ -56,9 +59,10 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
 bool Check(const Step& s, std::string& why) {
   switch (s.op) {
     case Op::Screenshot: {
-      std::string name = s.text;
-      if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) name += ".png";
-      std::string path = (std::filesystem::path(run.outputFolder) / name).string();
+      const std::string key = ScreenshotKey(s.text);
+      const std::uint8_t* pixels = platform::ScreenPixels();
+      run.screenshots[key].assign(pixels, pixels + platform::kScreenWidth * platform::kScreenHeight);
+      std::string path = (std::filesystem::path(run.outputFolder) / (key + ".png")).string();
       if (platform::headless::WritePng(path, s.withPointer)) return true;
       why = "could not write " + path;
       return false;
@@ -124,6 +128,24 @@ bool Check(const Step& s, std::string& why) {
       while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
       why = s.text + " (" + std::to_string(a.size()) + " bytes) differs from " + other.string() + " (" +
             std::to_string(b.size()) + " bytes) first at byte " + std::to_string(i);
+      return false;
+    }
+    case Op::ExpectScreen: {
+      // The parser saw the screenshot before this line.
+      const std::vector<std::uint8_t>& then = run.screenshots.at(ScreenshotKey(s.text));
+      const std::uint8_t* now = platform::ScreenPixels();
+      int differing = 0, firstX = 0, firstY = 0;
+      for (int y = 0; y < platform::kScreenHeight; ++y)
+        for (int x = 0; x < platform::kScreenWidth; ++x) {
+          if (s.outside && x >= s.x && x <= s.x2 && y >= s.y && y <= s.y2) continue;
+          const std::size_t i = static_cast<std::size_t>(y) * platform::kScreenWidth + static_cast<std::size_t>(x);
+          if (now[i] == then[i]) continue;
+          if (differing++ == 0) firstX = x, firstY = y;
+        }
+      if (differing == 0) return true;
+      const std::size_t first = static_cast<std::size_t>(firstY) * platform::kScreenWidth + static_cast<std::size_t>(firstX);
+      why = std::to_string(differing) + " pixels differ from screenshot " + s.text + ", the first at " +
+            Point(firstX, firstY) + ": colour " + std::to_string(now[first]) + ", then " + std::to_string(then[first]);
       return false;
     }
     default:
