@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -59,7 +61,10 @@ class ProgramWindow : public ::testing::TestWithParam<Program> {
     if (!test_x::Installed("Xvfb") || !test_x::Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
     std::string why;
     ASSERT_TRUE(server_.Start(1600, 1200, why)) << why;
-    folder_ = fs::path(::testing::TempDir()) / (std::string("window-") + GetParam().name);
+    // A folder of each test's own: the tests of one program run side by side.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '-');
+    folder_ = fs::path(::testing::TempDir()) / ("window-" + test);
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -136,6 +141,78 @@ TEST_P(ProgramWindow, ShowsTheMainScreenAndQuitsThroughTheMenu) {
   test_x::Picture asking;
   ASSERT_TRUE(WaitForPicture(window, asking, [&](const test_x::Picture& s) { return !SameIn(s, withMenu, yes); }))
       << "the quit question did not appear";
+  Click(window, 290, 260);  // "JA"
+  EXPECT_EQ(test_x::WaitForExit(pid_, 20000), 0);
+  pid_ = -1;
+}
+
+// The rules dialog in the real window: "KONFIGURATION" opens it as the headless program shows it,
+// the Global group's rule 1 is switched off and on again (the three steps of the expression panel
+// clicked through to "= A" with A 0, as it was), and "Fertig" gives the main screen back.
+TEST_P(ProgramWindow, RulesDialogSwitchesARuleOffAndOnAndCloses) {
+  std::ofstream((folder_ / "rules.script").string())
+      << "settle 500\nscreenshot main\nclick 384 15\nsettle\nscreenshot rules\nclick 34 185\nsettle\nscreenshot off\n";
+  int code;
+  test_x::Run(server_.Display(), {GetParam().runner, (folder_ / "rules.script").string(), (folder_ / "out").string()},
+              code);
+  ASSERT_EQ(code, 0);
+  test_png::Image main, rules, off;
+  ASSERT_TRUE(test_png::Read((folder_ / "out" / "main.png").string(), main));
+  ASSERT_TRUE(test_png::Read((folder_ / "out" / "rules.png").string(), rules));
+  ASSERT_TRUE(test_png::Read((folder_ / "out" / "off.png").string(), off));
+
+  pid_ = test_x::Spawn(server_.Display(), {GetParam().path}, folder_.string());
+  ASSERT_GT(pid_, 0);
+  unsigned long window = 0;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (window == 0 && std::chrono::steady_clock::now() < end) {
+    window = test_x::FindWindow(server_.Display(), "Vexa 3D");
+    if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_NE(window, 0u) << "no window appeared";
+
+  // Each picture counts as shown when only the pointer (at most 16 x 16) differs from it.
+  Box box{};
+  const auto shows = [&](const test_png::Image& reference) {
+    return [&](const test_x::Picture& shot) {
+      return !Differences(shot, reference, box) || (box.x2 - box.x1 < 16 && box.y2 - box.y1 < 16);
+    };
+  };
+  const auto where = [&] {
+    std::ostringstream text;
+    text << "(" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", " << box.y2 << ")";
+    return text.str();
+  };
+  test_x::Picture shot;
+  ASSERT_TRUE(WaitForPicture(window, shot, shows(main))) << "no main screen; differs in " << where();
+  Click(window, 384, 15);  // "KONFIGURATION"
+  ASSERT_TRUE(WaitForPicture(window, shot, shows(rules))) << "the dialog differs in " << where();
+  Click(window, 34, 185);  // rule 1 off
+  ASSERT_TRUE(WaitForPicture(window, shot, shows(off))) << "rule 1 did not go off; differs in " << where();
+  test_x::Picture before = shot;
+  Click(window, 34, 185);  // on again: the quantity step begins
+  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return !SameIn(s, before, {15, 176, 53, 194}); }))
+      << "the switch did not go on";
+  before = shot;
+  Click(window, 527, 67);  // "Anzahl der leb. Zellen"
+  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return !SameIn(s, before, {72, 156, 271, 176}); }))
+      << "the quantity was not chosen";
+  before = shot;
+  Click(window, 451, 220);  // "= A"; the operand step shows 00 and 00
+  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return !SameIn(s, before, {582, 297, 600, 305}); }))
+      << "the operand step did not begin";
+  Click(window, 578, 348);  // "Ok"
+  ASSERT_TRUE(WaitForPicture(window, shot, shows(rules))) << "the rule is not back as it was; differs in " << where();
+  Click(window, 38, 461);  // "Fertig"
+  ASSERT_TRUE(WaitForPicture(window, shot, shows(main))) << "the main screen is not back; differs in " << where();
+
+  Click(window, 50, 15);  // DATEI
+  const Box yes{270, 250, 310, 270};
+  before = shot;
+  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return !SameIn(s, before, {10, 32, 240, 162}); }));
+  before = shot;
+  Click(window, 120, 146);  // "Programm beenden"
+  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return !SameIn(s, before, yes); }));
   Click(window, 290, 260);  // "JA"
   EXPECT_EQ(test_x::WaitForExit(pid_, 20000), 0);
   pid_ = -1;
