@@ -76,6 +76,19 @@ class ProgramWindow : public ::testing::TestWithParam<Program> {
     server_.Stop();
   }
 
+  // Starts the program in its window; the window's id, 0 when none appeared.
+  unsigned long SpawnProgram() {
+    pid_ = test_x::Spawn(server_.Display(), {GetParam().path}, folder_.string());
+    if (pid_ <= 0) return 0;
+    unsigned long window = 0;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (window == 0 && std::chrono::steady_clock::now() < end) {
+      window = test_x::FindWindow(server_.Display(), "Vexa 3D");
+      if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return window;
+  }
+
   // Waits until the window's picture passes the test, taking a new screenshot each time.
   template <typename Test>
   bool WaitForPicture(unsigned long window, test_x::Picture& shot, Test test) {
@@ -113,14 +126,7 @@ TEST_P(ProgramWindow, ShowsTheMainScreenAndQuitsThroughTheMenu) {
   test_png::Image reference;
   ASSERT_TRUE(test_png::Read((folder_ / "out" / "main.png").string(), reference));
 
-  pid_ = test_x::Spawn(server_.Display(), {GetParam().path}, folder_.string());
-  ASSERT_GT(pid_, 0);
-  unsigned long window = 0;
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (window == 0 && std::chrono::steady_clock::now() < end) {
-    window = test_x::FindWindow(server_.Display(), "Vexa 3D");
-    if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  const unsigned long window = SpawnProgram();
   ASSERT_NE(window, 0u) << "no window appeared";
 
   // The main screen, apart from the pointer.
@@ -161,14 +167,7 @@ TEST_P(ProgramWindow, RulesDialogSwitchesARuleOffAndOnAndCloses) {
   ASSERT_TRUE(test_png::Read((folder_ / "out" / "rules.png").string(), rules));
   ASSERT_TRUE(test_png::Read((folder_ / "out" / "off.png").string(), off));
 
-  pid_ = test_x::Spawn(server_.Display(), {GetParam().path}, folder_.string());
-  ASSERT_GT(pid_, 0);
-  unsigned long window = 0;
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (window == 0 && std::chrono::steady_clock::now() < end) {
-    window = test_x::FindWindow(server_.Display(), "Vexa 3D");
-    if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  const unsigned long window = SpawnProgram();
   ASSERT_NE(window, 0u) << "no window appeared";
 
   // Each picture counts as shown when only the pointer (at most 16 x 16) differs from it.
