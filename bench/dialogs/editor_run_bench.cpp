@@ -30,8 +30,6 @@ void Prepare() {
   sim::ResetNeighbourhoods();
   harness::FillRandomUniverse();
   ui::SetupMouse();
-  // No button is held: every poll of the hook finds nothing to do, as in a run left alone.
-  platform::headless::QueueMouse(500, 300, 0);
 }
 
 void Rate(benchmark::State& state, double generations) {
@@ -47,7 +45,7 @@ void BareStep(benchmark::State& state) {
   Rate(state, static_cast<double>(state.iterations()));
 }
 
-// What the editor's hook does after a cell when no button is pressed.
+// What the editor's hook does after a cell when no button is pressed, as in a run left alone.
 void PollOnly() {
   ui::MouseState& m = ui::mouse;
   ui::PollMouse(m.x, m.y, m.buttons);
@@ -78,8 +76,11 @@ void EditorRun(benchmark::State& state) {
     platform::headless::QueueMouse(500, 300, 0, static_cast<int>(generations * kCells - 1));
     platform::headless::QueueMouse(500, 300, 1, 2);
     platform::headless::QueueMouse(500, 300, 0, 1);
+    const std::int16_t before = sim::generationCounter;
     const int code = platform::RunGuarded([&] { dialogs::RunInEditor(editor); });
     if (code != 0) state.SkipWithError("the run did not end by the click");
+    if (sim::generationCounter != static_cast<std::int16_t>(before + generations))
+      state.SkipWithError("the run did not compute exactly the generations counted");
   }
   Rate(state, static_cast<double>(state.iterations() * generations));
 }
