@@ -1,8 +1,11 @@
 // The finished program in a real window: it starts, shows the same main screen as on the
-// headless backend, and ends with exit code 0 when "Programm beenden" is confirmed with "JA",
-// all done with xdotool clicks as a user would.
+// headless backend, runs the rules dialog and the settings dialogs as they look there, and ends
+// with exit code 0 when "Programm beenden" is confirmed with "JA", all done with xdotool clicks
+// as a user would.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "png_reader.h"
 #include "x_server.h"
@@ -48,6 +52,30 @@ bool Differences(const test_x::Picture& shot, const test_png::Image& reference, 
   return box.x2 >= 0;
 }
 
+// Differences only where the pointer may stand.
+bool AsShownHeadless(const test_x::Picture& shot, const test_png::Image& reference, Box& box) {
+  return !Differences(shot, reference, box) || (box.x2 - box.x1 < 16 && box.y2 - box.y1 < 16);
+}
+
+// The window's picture at the screen's own size, as a PNG.
+bool WritePicture(const test_x::Picture& shot, const fs::path& path) {
+  std::vector<png_byte> rgb(640 * 480 * 3);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::uint32_t c = shot.At(x * kScale, y * kScale);
+      png_byte* p = &rgb[(static_cast<std::size_t>(y) * 640 + x) * 3];
+      p[0] = static_cast<png_byte>(c >> 16);
+      p[1] = static_cast<png_byte>(c >> 8);
+      p[2] = static_cast<png_byte>(c);
+    }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 640;
+  image.height = 480;
+  image.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&image, path.string().c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
 bool SameIn(const test_x::Picture& a, const test_x::Picture& b, Box area) {
   for (int y = area.y1; y <= area.y2; ++y)
     for (int x = area.x1; x <= area.x2; ++x)
@@ -61,10 +89,11 @@ class ProgramWindow : public ::testing::TestWithParam<Program> {
     if (!test_x::Installed("Xvfb") || !test_x::Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
     std::string why;
     ASSERT_TRUE(server_.Start(1600, 1200, why)) << why;
-    // A folder of each test's own: the tests of one program run side by side.
+    // A folder of each test's own: the tests of one program run side by side, and so do the
+    // test runs of other checkouts on the same machine.
     std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(test.begin(), test.end(), '/', '-');
-    folder_ = fs::path(::testing::TempDir()) / ("window-" + test);
+    folder_ = fs::path(::testing::TempDir()) / ("window-" + test + "-" + std::to_string(getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -74,6 +103,8 @@ class ProgramWindow : public ::testing::TestWithParam<Program> {
       test_x::WaitForExit(pid_, 5000);
     }
     server_.Stop();
+    // A failed test leaves its pictures for a look.
+    if (!HasFailure()) fs::remove_all(folder_);
   }
 
   // Starts the program in its window; the window's id, 0 when none appeared.
@@ -89,17 +120,50 @@ class ProgramWindow : public ::testing::TestWithParam<Program> {
     return window;
   }
 
-  // Waits until the window's picture passes the test, taking a new screenshot each time.
+  // Waits until the window's picture passes the test, taking a new screenshot each time. SDL may
+  // replace the window it first shows by another one with the same title while it sets up its
+  // renderer: a window that can no longer be captured is looked up again.
   template <typename Test>
-  bool WaitForPicture(unsigned long window, test_x::Picture& shot, Test test) {
+  bool WaitForPicture(unsigned long& window, test_x::Picture& shot, Test test) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < end) {
-      if (test_x::Capture(server_.Display(), window, shot) && shot.width == 640 * kScale &&
-          shot.height == 480 * kScale && test(shot))
+      if (!test_x::Capture(server_.Display(), window, shot)) {
+        if (const unsigned long now = test_x::FindWindow(server_.Display(), "Vexa 3D"); now != 0) window = now;
+      } else if (shot.width == 640 * kScale && shot.height == 480 * kScale && test(shot)) {
         return true;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+  }
+
+  // The program's screens taken by the same program on the headless backend: a script that
+  // writes them into folder_/out.
+  void TakeReferences(const std::string& script) {
+    std::ofstream((folder_ / "reference.script").string()) << script;
+    int code;
+    test_x::Run(server_.Display(),
+                {GetParam().runner, (folder_ / "reference.script").string(), (folder_ / "out").string()}, code);
+    ASSERT_EQ(code, 0);
+  }
+  void ReadReference(const char* name, test_png::Image& image) {
+    ASSERT_TRUE(test_png::Read((folder_ / "out" / (std::string(name) + ".png")).string(), image)) << name;
+  }
+
+  // DATEI, "Programm beenden", "JA" from the main screen: the program ends with exit code 0.
+  void QuitThroughTheMenu(unsigned long& window, const test_x::Picture& main) {
+    const Box menu{10, 32, 240, 162}, yes{270, 250, 310, 270};
+    Click(window, 50, 15);  // DATEI
+    test_x::Picture withMenu;
+    ASSERT_TRUE(WaitForPicture(window, withMenu, [&](const test_x::Picture& s) { return !SameIn(s, main, menu); }))
+        << "the DATEI menu did not open";
+    Click(window, 120, 146);  // "Programm beenden", the last entry
+    test_x::Picture asking;
+    ASSERT_TRUE(WaitForPicture(window, asking, [&](const test_x::Picture& s) { return !SameIn(s, withMenu, yes); }))
+        << "the quit question did not appear";
+    Click(window, 290, 260);  // "JA"
+    EXPECT_EQ(test_x::WaitForExit(pid_, 20000), 0);
+    pid_ = -1;
   }
 
   void Click(unsigned long window, int screenX, int screenY) {
@@ -126,7 +190,7 @@ TEST_P(ProgramWindow, ShowsTheMainScreenAndQuitsThroughTheMenu) {
   test_png::Image reference;
   ASSERT_TRUE(test_png::Read((folder_ / "out" / "main.png").string(), reference));
 
-  const unsigned long window = SpawnProgram();
+  unsigned long window = SpawnProgram();
   ASSERT_NE(window, 0u) << "no window appeared";
 
   // The main screen, apart from the pointer.
@@ -138,18 +202,7 @@ TEST_P(ProgramWindow, ShowsTheMainScreenAndQuitsThroughTheMenu) {
   ASSERT_TRUE(shown) << "the window differs from the main screen in (" << box.x1 << ", " << box.y1 << ")-("
                      << box.x2 << ", " << box.y2 << ")";
 
-  const Box menu{10, 32, 240, 162}, yes{270, 250, 310, 270};
-  Click(window, 50, 15);  // DATEI
-  test_x::Picture withMenu;
-  ASSERT_TRUE(WaitForPicture(window, withMenu, [&](const test_x::Picture& s) { return !SameIn(s, main, menu); }))
-      << "the DATEI menu did not open";
-  Click(window, 120, 146);  // "Programm beenden", the last entry
-  test_x::Picture asking;
-  ASSERT_TRUE(WaitForPicture(window, asking, [&](const test_x::Picture& s) { return !SameIn(s, withMenu, yes); }))
-      << "the quit question did not appear";
-  Click(window, 290, 260);  // "JA"
-  EXPECT_EQ(test_x::WaitForExit(pid_, 20000), 0);
-  pid_ = -1;
+  QuitThroughTheMenu(window, main);
 }
 
 // The rules dialog in the real window: "KONFIGURATION" opens it as the headless program shows it,
@@ -167,7 +220,7 @@ TEST_P(ProgramWindow, RulesDialogSwitchesARuleOffAndOnAndCloses) {
   ASSERT_TRUE(test_png::Read((folder_ / "out" / "rules.png").string(), rules));
   ASSERT_TRUE(test_png::Read((folder_ / "out" / "off.png").string(), off));
 
-  const unsigned long window = SpawnProgram();
+  unsigned long window = SpawnProgram();
   ASSERT_NE(window, 0u) << "no window appeared";
 
   // Each picture counts as shown when only the pointer (at most 16 x 16) differs from it.
@@ -205,16 +258,60 @@ TEST_P(ProgramWindow, RulesDialogSwitchesARuleOffAndOnAndCloses) {
   Click(window, 38, 461);  // "Fertig"
   ASSERT_TRUE(WaitForPicture(window, shot, shows(main))) << "the main screen is not back; differs in " << where();
 
-  Click(window, 50, 15);  // DATEI
-  const Box yes{270, 250, 310, 270};
-  before = shot;
-  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return !SameIn(s, before, {10, 32, 240, 162}); }));
-  before = shot;
-  Click(window, 120, 146);  // "Programm beenden"
-  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return !SameIn(s, before, yes); }));
-  Click(window, 290, 260);  // "JA"
-  EXPECT_EQ(test_x::WaitForExit(pid_, 20000), 0);
-  pid_ = -1;
+  QuitThroughTheMenu(window, shot);
+}
+
+// Each settings dialog opens from its control, looks as it does on the headless backend, and
+// closes again with the main screen back.
+TEST_P(ProgramWindow, OpensAndClosesEachSettingsDialog) {
+  TakeReferences(
+      "settle 500\nscreenshot main\n"
+      "click 150 15\nsettle\nscreenshot options\nclick 160 126\nsettle\nscreenshot neighbourhoods\n"
+      "click 400 357\nsettle\n"
+      "click 150 15\nsettle\nclick 160 106\nsettle\nscreenshot spacing\nclick 320 300\nsettle\n"
+      "click 500 15\nsettle\nscreenshot info\nclick 320 298\nsettle\n");
+  if (HasFatalFailure()) return;
+  test_png::Image main, options;
+  ReadReference("main", main);
+  ReadReference("options", options);
+  if (HasFatalFailure()) return;
+  unsigned long window = SpawnProgram();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  Box box{};
+  test_x::Picture shown;
+  ASSERT_TRUE(WaitForPicture(window, shown, [&](const test_x::Picture& s) { return AsShownHeadless(s, main, box); }))
+      << "the window differs from the main screen in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", "
+      << box.y2 << ")";
+
+  struct Dialog {
+    const char* name;
+    int menuEntryY;  // in the OPTIONEN menu, 0: opened by "INFO"
+    int closeX, closeY;
+  };
+  for (const Dialog d : {Dialog{"neighbourhoods", 126, 400, 357}, Dialog{"spacing", 106, 320, 300},
+                         Dialog{"info", 0, 320, 298}}) {
+    SCOPED_TRACE(d.name);
+    test_png::Image open;
+    ReadReference(d.name, open);
+    if (HasFatalFailure()) return;
+    if (d.menuEntryY != 0) {
+      Click(window, 150, 15);  // OPTIONEN
+      ASSERT_TRUE(WaitForPicture(window, shown, [&](const test_x::Picture& s) { return AsShownHeadless(s, options, box); }))
+          << "the OPTIONEN menu did not open";
+      Click(window, 160, d.menuEntryY);
+    } else {
+      Click(window, 500, 15);  // INFO
+    }
+    ASSERT_TRUE(WaitForPicture(window, shown, [&](const test_x::Picture& s) { return AsShownHeadless(s, open, box); }))
+        << "the window differs from the dialog in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", " << box.y2
+        << ")";
+    EXPECT_TRUE(WritePicture(shown, folder_ / (std::string(d.name) + "-window.png")));
+    Click(window, d.closeX, d.closeY);
+    ASSERT_TRUE(WaitForPicture(window, shown, [&](const test_x::Picture& s) { return AsShownHeadless(s, main, box); }))
+        << "the main screen did not come back; it differs in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2
+        << ", " << box.y2 << ")";
+  }
+  QuitThroughTheMenu(window, shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramWindow,
