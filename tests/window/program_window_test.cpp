@@ -182,13 +182,11 @@ class ProgramWindow : public ::testing::TestWithParam<Program> {
 
 TEST_P(ProgramWindow, ShowsTheMainScreenAndQuitsThroughTheMenu) {
   // What the main screen looks like, from the same program on the headless backend.
-  std::ofstream((folder_ / "main.script").string()) << "settle 500\nscreenshot main\n";
-  int code;
-  test_x::Run(server_.Display(), {GetParam().runner, (folder_ / "main.script").string(), (folder_ / "out").string()},
-              code);
-  ASSERT_EQ(code, 0);
+  TakeReferences("settle 500\nscreenshot main\n");
+  if (HasFatalFailure()) return;
   test_png::Image reference;
-  ASSERT_TRUE(test_png::Read((folder_ / "out" / "main.png").string(), reference));
+  ReadReference("main", reference);
+  if (HasFatalFailure()) return;
 
   unsigned long window = SpawnProgram();
   ASSERT_NE(window, 0u) << "no window appeared";
@@ -196,9 +194,7 @@ TEST_P(ProgramWindow, ShowsTheMainScreenAndQuitsThroughTheMenu) {
   // The main screen, apart from the pointer.
   test_x::Picture main;
   Box box{};
-  bool shown = WaitForPicture(window, main, [&](const test_x::Picture& shot) {
-    return !Differences(shot, reference, box) || (box.x2 - box.x1 < 16 && box.y2 - box.y1 < 16);
-  });
+  bool shown = WaitForPicture(window, main, [&](const test_x::Picture& shot) { return AsShownHeadless(shot, reference, box); });
   ASSERT_TRUE(shown) << "the window differs from the main screen in (" << box.x1 << ", " << box.y1 << ")-("
                      << box.x2 << ", " << box.y2 << ")";
 
@@ -209,16 +205,13 @@ TEST_P(ProgramWindow, ShowsTheMainScreenAndQuitsThroughTheMenu) {
 // the Global group's rule 1 is switched off and on again (the three steps of the expression panel
 // clicked through to "= A" with A 0, as it was), and "Fertig" gives the main screen back.
 TEST_P(ProgramWindow, RulesDialogSwitchesARuleOffAndOnAndCloses) {
-  std::ofstream((folder_ / "rules.script").string())
-      << "settle 500\nscreenshot main\nclick 384 15\nsettle\nscreenshot rules\nclick 34 185\nsettle\nscreenshot off\n";
-  int code;
-  test_x::Run(server_.Display(), {GetParam().runner, (folder_ / "rules.script").string(), (folder_ / "out").string()},
-              code);
-  ASSERT_EQ(code, 0);
+  TakeReferences("settle 500\nscreenshot main\nclick 384 15\nsettle\nscreenshot rules\nclick 34 185\nsettle\nscreenshot off\n");
+  if (HasFatalFailure()) return;
   test_png::Image main, rules, off;
-  ASSERT_TRUE(test_png::Read((folder_ / "out" / "main.png").string(), main));
-  ASSERT_TRUE(test_png::Read((folder_ / "out" / "rules.png").string(), rules));
-  ASSERT_TRUE(test_png::Read((folder_ / "out" / "off.png").string(), off));
+  ReadReference("main", main);
+  ReadReference("rules", rules);
+  ReadReference("off", off);
+  if (HasFatalFailure()) return;
 
   unsigned long window = SpawnProgram();
   ASSERT_NE(window, 0u) << "no window appeared";
@@ -226,9 +219,7 @@ TEST_P(ProgramWindow, RulesDialogSwitchesARuleOffAndOnAndCloses) {
   // Each picture counts as shown when only the pointer (at most 16 x 16) differs from it.
   Box box{};
   const auto shows = [&](const test_png::Image& reference) {
-    return [&](const test_x::Picture& shot) {
-      return !Differences(shot, reference, box) || (box.x2 - box.x1 < 16 && box.y2 - box.y1 < 16);
-    };
+    return [&](const test_x::Picture& shot) { return AsShownHeadless(shot, reference, box); };
   };
   const auto where = [&] {
     std::ostringstream text;
