@@ -1,14 +1,20 @@
 // The DOS file and directory services, over the host file system.
 //
-// Names and paths are code page 437 texts, as the program holds them. On the host they become
-// UTF-8, and each part of a path resolves to the host entry of exactly that name or, when there is
-// none, to an entry whose name matches it regardless of case, as the original file system did; so
-// the upper-cased names and paths a user types find the files of a case-sensitive host.
+// Names and paths are code page 437 texts, as the program holds them. Every folder shows its
+// host entries under DOS names: a host name that is a DOS name in some case is shown in upper
+// case ("world.Bld" is WORLD.BLD); any other (too long, several points, characters DOS cannot
+// hold) and the second of two names that differ only in case are shown under a short alias
+// ("Lange Namen.bld" is LANGEN~1.BLD). A shown name, in any case, stands for its host entry in
+// every service; a name no entry shows stands for a host entry equal to it but for case, or else
+// for a new file of exactly that name, which is made only when it is a DOS name. An alias stays
+// with its host name for the whole run, whatever appears or vanishes beside it.
 //
 // Paths are shown in DOS form: the host's root is drive C, and "/" is shown as "\", so the host
-// directory /home/anna/cells reads "C:\home\anna\cells". Typed paths may use "\" or "/", may start
+// directory /home/anna/cells reads "C:\HOME\ANNA\CELLS". Typed paths may use "\" or "/", may start
 // with "C:" (either case) or a separator for an absolute path, and are relative to the current
-// directory otherwise. Another drive letter names no existing path.
+// directory otherwise. Another drive letter names no existing path. A current directory whose
+// path cannot be read (deleted, or longer than the host allows) is never taken for another one:
+// GetDir reports an error, and relative names find nothing in it.
 //
 // Results follow DOS: IOResult() is the status of the last file or directory operation (0 = done,
 // cleared by reading it), DosError() the status of the last directory search.
@@ -43,27 +49,30 @@ inline constexpr std::int16_t kDiskReadError = 100;
 inline constexpr std::int16_t kDiskWriteError = 101;
 
 // An open file. A replacing file writes to a new file beside its target, and Close puts it in
-// place only when every write went through, so a failed save never harms the file it replaces.
+// place only when every write went through, so a failed save never harms the file it replaces
+// and leaves nothing behind.
 struct DosFile {
   int handle = -1;  // host descriptor; -1 when closed
   std::uint8_t writing = 0;
   std::uint8_t replacing = 0;
   std::uint8_t writeFailed = 0;
-  std::string hostPath;  // the file itself
-  std::string tempPath;  // the replacement being written, while replacing
+  std::string hostPath;  // the file itself, its links followed when replacing
+  std::string tempPath;  // the replacement's name while it has one (none while it is unnamed)
 };
 
-// Opens an existing file for reading.
+// Opens an existing regular file for reading; anything else (a directory, a pipe, a device) is
+// refused at once, without waiting.
 void OpenForReading(DosFile& file, const ShortText& name);
 // Creates a file for writing, cutting an existing one to length 0.
 void CreateForWriting(DosFile& file, const ShortText& name);
-// Starts a replacement of name (which may or may not exist). Refused (kAccessDenied) where DOS
-// would refuse to create the file: the name is a directory or a read-only file, or the directory
-// does not let a file be made in it.
+// Starts a replacement of name (which may or may not exist; a link is followed to its file).
+// Refused (kAccessDenied) where DOS would refuse to create the file: the name is a directory, a
+// read-only file or no regular file, or the directory does not let a file be made in it.
 void CreateReplacing(DosFile& file, const ShortText& name);
 // Reads up to count bytes; done is how many came (fewer only at the end of the file).
 void BlockRead(DosFile& file, void* buffer, std::uint16_t count, std::uint16_t& done);
-// Writes count bytes; done is how many were written (fewer: the disk is full, kDiskWriteError).
+// Writes count bytes; done is how many were written (fewer: the disk is full or the file has
+// reached the size the host allows, kDiskWriteError).
 void BlockWrite(DosFile& file, const void* buffer, std::uint16_t count, std::uint16_t& done);
 // Closes the file. A replacement is put in place of its target only when all its writes went
 // through; otherwise it is removed and the status is kDiskWriteError.
@@ -85,28 +94,33 @@ struct SearchRec {
   std::size_t next = 0;
 };
 
-// Searches the directory of pattern ("C:\DATEN\*.*") for entries matching its last part
-// (* and ? as in DOS, case-insensitive). Ordinary entries always match; hidden, system and
-// directory entries only when their bits are in attrMask; there are no volume labels.
-// Names beginning with "." (other than "." and "..") are hidden; "." and ".." come first
-// except at the root; the others follow in the order of their host names' bytes.
+// Searches the directory of pattern ("C:\DATEN\*.*") for entries whose shown names match its
+// last part (* and ? as in DOS, case-insensitive). Ordinary entries always match; hidden, system
+// and directory entries only when their bits are in attrMask; there are no volume labels.
+// Host names beginning with "." (other than "." and "..") are hidden; anything that is neither
+// a file nor a directory is a system entry; "." and ".." come first except at the root; the
+// others follow in the order of their host names' bytes.
 // DosError() is 0 when an entry was found, kNoMoreFiles when none matches, kPathNotFound when
 // the directory cannot be read.
 void FindFirst(const ShortText& pattern, std::uint8_t attrMask, SearchRec& rec);
 void FindNext(SearchRec& rec);
 std::int16_t DosError();
 
-// The current directory in DOS form ("C:\home\anna").
+// The current directory in DOS form ("C:\HOME\ANNA"). When its path cannot be read, IOResult()
+// is kPathNotFound and the result is the path last reported (empty if there was none).
 ShortText GetDir();
 // Makes path the current directory; IOResult() tells whether it worked.
 void ChDir(const ShortText& path);
 
 // The host path a DOS name or path stands for, each existing part resolved as above; parts that
-// do not exist are taken as written. Empty when the path names another drive.
+// do not exist are taken as written. Empty when the path names another drive, or is relative
+// while the current directory cannot be read.
 std::string HostPathOf(const ShortText& dosPath);
-// The DOS form of an absolute host path.
+// The DOS form of an absolute host path, each part as its folder shows it.
 ShortText DosPathOf(const std::string& hostPath);
 
+// For tests: forgets the aliases given out so far, as a new run of the program starts with none.
+void ForgetShownNames();
 // For tests: the disk takes only this many more bytes before it is full (-1: no limit).
 void SimulateDiskSpace(std::int64_t bytes);
 // No status or search error pending and no disk limit, as at start; the current directory stays.

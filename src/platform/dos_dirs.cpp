@@ -1,10 +1,7 @@
-// The DOS directory services over POSIX: DOS paths on host paths, the directory search, and the
-// current directory.
-#include <dirent.h>
+// The DOS directory services over POSIX: the directory search and the current directory.
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -19,53 +16,10 @@ namespace platform {
 namespace {
 
 std::int16_t lastDosError = kDosOk;
+// What GetDir last reported, shown again while the current directory cannot be read.
+ShortText lastShownDirectory;
 
 bool IsSeparator(std::uint8_t c) { return c == '\\' || c == '/'; }
-
-std::string HostCurrentDirectory() {
-  std::string buf(PATH_MAX, '\0');
-  if (::getcwd(buf.data(), buf.size()) == nullptr) return "/";
-  buf.resize(std::char_traits<char>::length(buf.c_str()));
-  return buf;
-}
-
-std::string Join(const std::string& dir, const std::string& name) {
-  std::string path;
-  path.reserve(dir.size() + 1 + name.size());
-  path.append(dir);
-  if (!path.empty() && path.back() != '/') path.push_back('/');
-  path.append(name);
-  return path;
-}
-
-bool SameIgnoringCase(const ShortText& a, const ShortText& b) {
-  if (a.length != b.length) return false;
-  for (std::size_t i = 0; i < a.length; ++i)
-    if (Cp437Upper(a[i]) != Cp437Upper(b[i])) return false;
-  return true;
-}
-
-// The host name in dir that the DOS name stands for: the name itself when it exists, else the
-// smallest entry whose DOS form equals it regardless of case, else the name as written.
-std::string ResolveEntry(const std::string& dir, const ShortText& dosName) {
-  std::string written = Utf8FromShortText(dosName);
-  struct stat st{};
-  if (::lstat(Join(dir, written).c_str(), &st) == 0) return written;
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return written;
-  std::string best;
-  bool found = false;
-  while (dirent* e = ::readdir(d)) {
-    std::string host = e->d_name;
-    if (host == "." || host == "..") continue;
-    if (!SameIgnoringCase(ShortTextFromUtf8(host), dosName)) continue;
-    // Byte order picks one of several candidates the same way every time.
-    if (!found || host < best) best = host;
-    found = true;
-  }
-  ::closedir(d);
-  return found ? best : written;
-}
 
 bool IsRoot(const std::string& hostDir) {
   char real[PATH_MAX];
@@ -74,7 +28,6 @@ bool IsRoot(const std::string& hostDir) {
 }
 
 struct Candidate {
-  std::string host;
   ShortText name;
   std::uint8_t attr;
   std::int32_t size;
@@ -115,59 +68,32 @@ void Deliver(SearchRec& rec) {
   lastDosError = kDosOk;
 }
 
+ShortText ShortTextOf(const std::string& cp437) {
+  return ShortText::FromBytes(reinterpret_cast<const std::uint8_t*>(cp437.data()), cp437.size());
+}
+
 }  // namespace
 
-std::string HostPathOf(const ShortText& dosPath) {
-  std::size_t i = 0;
+ShortText GetDir() {
   std::string host;
-  if (dosPath.length >= 2 && dosPath[1] == ':') {
-    if (Cp437Upper(dosPath[0]) != 'C') return std::string();
-    i = 2;
+  if (!HostCurrentDirectory(host)) {
+    SetStatus(kPathNotFound);
+    return lastShownDirectory;
   }
-  if (i < dosPath.length && IsSeparator(dosPath[i])) {
-    host.assign(1, '/');
-  } else {
-    host = HostCurrentDirectory();
-  }
-  bool resolving = true;
-  while (i < dosPath.length) {
-    while (i < dosPath.length && IsSeparator(dosPath[i])) ++i;
-    std::size_t start = i;
-    while (i < dosPath.length && !IsSeparator(dosPath[i])) ++i;
-    if (i == start) break;
-    ShortText part = ShortText::FromBytes(&dosPath.chars[start], i - start);
-    std::string name;
-    if (part == ShortText::FromAscii(".") || part == ShortText::FromAscii("..")) {
-      name = Utf8FromShortText(part);
-    } else if (resolving) {
-      name = ResolveEntry(host, part);
-      struct stat st{};
-      resolving = ::lstat(Join(host, name).c_str(), &st) == 0;
-    } else {
-      name = Utf8FromShortText(part);
-    }
-    host = Join(host, name);
-  }
-  return host;
+  lastShownDirectory = ShortTextOf(ShownPathOf(host));
+  SetStatus(kDosOk);
+  return lastShownDirectory;
 }
-
-ShortText DosPathOf(const std::string& hostPath) {
-  std::string shown = "C:";
-  if (hostPath.empty() || hostPath[0] != '/') shown += '\\';
-  for (char c : hostPath) shown += c == '/' ? '\\' : c;
-  return ShortTextFromUtf8(shown);
-}
-
-ShortText GetDir() { return DosPathOf(HostCurrentDirectory()); }
 
 void ChDir(const ShortText& path) {
   if (path.empty()) {
     SetStatus(kPathNotFound);
     return;
   }
-  std::string host = HostPathOf(path);
-  if (host.empty()) {
-    SetStatus(kInvalidDrive);
+  std::string host;
+  std::int16_t status = ResolveHostPath(path.Bytes(), host);
+  if (status != kDosOk) {
+    SetStatus(status);
     return;
   }
   if (::chdir(host.c_str()) != 0) {
@@ -189,32 +115,28 @@ void FindFirst(const ShortText& pattern, std::uint8_t attrMask, SearchRec& rec) 
   std::size_t split = 0;
   for (std::size_t i = 0; i < pattern.length; ++i)
     if (IsSeparator(pattern[i]) || (i == 1 && pattern[i] == ':')) split = i + 1;
-  ShortText dirPart = ShortText::FromBytes(pattern.chars.data(), split);
+  std::string_view dirPart = pattern.Bytes().substr(0, split);
   std::string namePattern(pattern.Bytes().substr(split));
 
-  std::string hostDir = dirPart.empty() ? HostCurrentDirectory() : HostPathOf(dirPart);
-  if (dirPart.length == 2 && dirPart[1] == ':' && !hostDir.empty()) hostDir = HostCurrentDirectory();
-  DIR* d = hostDir.empty() ? nullptr : ::opendir(hostDir.c_str());
-  if (d == nullptr) {
+  // "C:" alone is the current directory of drive C.
+  if (dirPart.size() == 2 && dirPart[1] == ':' && Cp437Upper(static_cast<std::uint8_t>(dirPart[0])) == 'C')
+    dirPart = {};
+  std::string hostDir;
+  std::vector<FolderEntry> entries;
+  if (ResolveHostPath(dirPart, hostDir) != kDosOk || !ReadFolder(hostDir, entries)) {
     lastDosError = kPathNotFound;
     return;
   }
   std::vector<Candidate> found;
-  while (dirent* e = ::readdir(d)) {
-    std::string host = e->d_name;
-    if (host == "." || host == "..") continue;
-    Candidate c;
-    c.host = host;
-    c.name = ShortTextFromUtf8(host);
-    c.attr = AttributesOf(Join(hostDir, host), host, c.size);
-    found.push_back(c);
-  }
-  ::closedir(d);
-  std::sort(found.begin(), found.end(),
-            [](const Candidate& a, const Candidate& b) { return a.host < b.host; });
   if (!IsRoot(hostDir)) {
-    found.insert(found.begin(), {Candidate{"..", ShortText::FromAscii(".."), Directory, 0}});
-    found.insert(found.begin(), {Candidate{".", ShortText::FromAscii("."), Directory, 0}});
+    found.push_back({ShortText::FromAscii("."), Directory, 0});
+    found.push_back({ShortText::FromAscii(".."), Directory, 0});
+  }
+  for (const FolderEntry& e : entries) {
+    if (e.shown.empty()) continue;
+    Candidate c{ShortTextOf(e.shown), 0, 0};
+    c.attr = AttributesOf(JoinHostPath(hostDir, e.host), e.host, c.size);
+    found.push_back(c);
   }
   for (const Candidate& c : found) {
     if (!Wanted(c.attr, attrMask)) continue;

@@ -1,12 +1,21 @@
 // The DOS file services over POSIX: open, create, replace, read, write, close and the status.
+//
+// Only regular files are opened, and never in a way that could block: a pipe, device or socket
+// bearing a file's name is no file to DOS. A replacement is written beside the file it replaces,
+// without a name where the host allows it, so that nothing half-written can ever be left behind;
+// it is named and renamed over its target only once it is complete on the disk. A link is
+// replaced at the file it points to, so the link stays a link. A limit of the file size fails
+// the write instead of ending the program.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "platform/dos.h"
 #include "platform/dos_internal.h"
@@ -17,11 +26,15 @@ namespace {
 
 std::int16_t lastStatus = kDosOk;
 std::int64_t diskSpaceLeft = -1;
+// Links followed before a chain counts as a loop, as the host counts them.
+constexpr int kMostLinks = 40;
 
 std::int16_t StatusOfErrno(int error, std::int16_t otherwise) {
   switch (error) {
     case ENOENT: return kFileNotFound;
-    case ENOTDIR: return kPathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return kPathNotFound;
     case EACCES:
     case EPERM:
     case EISDIR:
@@ -47,20 +60,22 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// DOS makes no file whose name holds a wildcard, a redirection character, a quote or a control
-// character; on the host such a name could be made, so it is refused here. An existing host file
-// whose name shows such a character (an unrepresentable one shows as "?") stays writable.
+// Past a file-size limit the host ends the process with SIGXFSZ unless the signal is ignored;
+// ignored, the write fails with EFBIG like any full disk.
+void IgnoreFileSizeSignal() {
+  static const bool ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+  static_cast<void>(ignored);
+}
+
+// DOS makes a new file only under a DOS name, the name it is then listed by. An existing host
+// file of any name stays writable under the name its folder shows for it.
 bool NameDosCannotCreate(const ShortText& name, const std::string& host) {
   struct stat st{};
   if (::lstat(host.c_str(), &st) == 0) return false;
   std::size_t start = 0;
   for (std::size_t i = 0; i < name.length; ++i)
     if (name[i] == '\\' || name[i] == '/' || name[i] == ':') start = i + 1;
-  for (std::size_t i = start; i < name.length; ++i) {
-    std::uint8_t c = name[i];
-    if (c < 0x20 || c == '"' || c == '*' || c == '<' || c == '>' || c == '?' || c == '|') return true;
-  }
-  return false;
+  return !IsDosName(name.Bytes().substr(start));
 }
 
 std::string DirectoryOf(const std::string& hostPath) {
@@ -68,6 +83,66 @@ std::string DirectoryOf(const std::string& hostPath) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return hostPath.substr(0, slash);
+}
+
+// The path a file is written at once its links are followed (a missing file at the end is the
+// file to create); false for a loop of links.
+bool FollowLinks(std::string& path) {
+  for (int hops = 0; hops <= kMostLinks; ++hops) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::string target(PATH_MAX, '\0');
+    ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || n >= PATH_MAX) return false;
+    target.resize(static_cast<std::size_t>(n));
+    path = target[0] == '/' ? target : JoinHostPath(DirectoryOf(path), target);
+  }
+  return false;
+}
+
+// A new file in dir for a replacement. Without a name (O_TMPFILE) where the host can give it
+// one later through /proc; else a hidden file of a name of its own, in tempPath.
+int OpenReplacement(const std::string& dir, std::string& tempPath) {
+  tempPath.clear();
+#ifdef O_TMPFILE
+  if (::access("/proc/self/fd", X_OK) == 0) {
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  }
+#endif
+  tempPath = JoinHostPath(dir, ".vexa-save-XXXXXX");
+  int fd = ::mkstemp(tempPath.data());
+  if (fd < 0) tempPath.clear();
+  return fd;
+}
+
+// Gives a finished unnamed replacement a hidden name beside its target.
+bool NameReplacement(int fd, const std::string& dir, std::string& tempPath) {
+  static unsigned serial = 0;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = JoinHostPath(dir, ".vexa-save-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      tempPath = name;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// The host path of name; false, with the status set, when it names no path.
+bool ResolveName(const ShortText& name, std::string& host, std::int16_t emptyStatus) {
+  if (name.empty()) {
+    SetStatus(emptyStatus);
+    return false;
+  }
+  std::int16_t status = ResolveHostPath(name.Bytes(), host);
+  if (status != kDosOk) {
+    SetStatus(status);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -94,21 +169,27 @@ void ResetDosServices() {
 
 void OpenForReading(DosFile& file, const ShortText& name) {
   ForgetFile(file);
-  std::string host = name.empty() ? std::string() : HostPathOf(name);
-  if (host.empty()) {
-    SetStatus(name.empty() ? kFileNotFound : kInvalidDrive);
+  std::string host;
+  if (!ResolveName(name, host, kFileNotFound)) return;
+  struct stat st{};
+  if (::stat(host.c_str(), &st) != 0) {
+    SetStatus(StatusOfErrno(errno, kFileNotFound));
     return;
   }
-  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  // Nothing but a regular file is opened: opening a device can act on it, and a pipe blocks.
+  if (!S_ISREG(st.st_mode)) {
+    SetStatus(S_ISDIR(st.st_mode) ? kAccessDenied : kFileNotFound);
+    return;
+  }
+  int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     SetStatus(StatusOfErrno(errno, kFileNotFound));
     return;
   }
-  struct stat st{};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    // A directory is no file to DOS.
+  // The name may have become something else since it was looked at.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    SetStatus(kAccessDenied);
+    SetStatus(kFileNotFound);
     return;
   }
   file.handle = fd;
@@ -118,14 +199,10 @@ void OpenForReading(DosFile& file, const ShortText& name) {
 
 namespace {
 
-// The host path a new file of this name goes to; false, with the status set, when DOS could not
-// create it.
+// The host path a file of this name is written at; false, with the status set, when DOS could
+// not create it.
 bool HostPathToCreate(const ShortText& name, std::string& host) {
-  host = name.empty() ? std::string() : HostPathOf(name);
-  if (host.empty()) {
-    SetStatus(name.empty() ? kPathNotFound : kInvalidDrive);
-    return false;
-  }
+  if (!ResolveName(name, host, kPathNotFound)) return false;
   if (NameDosCannotCreate(name, host)) {
     SetStatus(kPathNotFound);
     return false;
@@ -133,13 +210,25 @@ bool HostPathToCreate(const ShortText& name, std::string& host) {
   return true;
 }
 
+// Whether an existing entry may be written over: DOS refuses a directory and a read-only file,
+// and a pipe, device or socket is no file at all.
+bool MayWriteOver(const std::string& host, const struct stat& st) {
+  return S_ISREG(st.st_mode) && !IsReadOnlyFile(host, st.st_mode);
+}
+
 }  // namespace
 
 void CreateForWriting(DosFile& file, const ShortText& name) {
   ForgetFile(file);
+  IgnoreFileSizeSignal();
   std::string host;
   if (!HostPathToCreate(name, host)) return;
-  int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  struct stat st{};
+  if (::stat(host.c_str(), &st) == 0 && !MayWriteOver(host, st)) {
+    SetStatus(kAccessDenied);
+    return;
+  }
+  int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) {
     SetStatus(StatusOfErrno(errno, kAccessDenied));
     return;
@@ -152,23 +241,34 @@ void CreateForWriting(DosFile& file, const ShortText& name) {
 
 void CreateReplacing(DosFile& file, const ShortText& name) {
   ForgetFile(file);
+  IgnoreFileSizeSignal();
   std::string host;
   if (!HostPathToCreate(name, host)) return;
+  if (!FollowLinks(host)) {
+    SetStatus(kPathNotFound);
+    return;
+  }
   mode_t mode = NewFileMode();
   struct stat st{};
-  if (::stat(host.c_str(), &st) == 0) {
-    // DOS refuses to create over a directory or a read-only file.
-    if (S_ISDIR(st.st_mode) || IsReadOnlyFile(host, st.st_mode)) {
+  const bool exists = ::stat(host.c_str(), &st) == 0;
+  if (exists) {
+    if (!MayWriteOver(host, st)) {
       SetStatus(kAccessDenied);
       return;
     }
     mode = st.st_mode & 07777;
   }
-  std::string temp = DirectoryOf(host) + "/.vexa-save-XXXXXX";
-  int fd = ::mkstemp(temp.data());
+  std::string temp;
+  int fd = OpenReplacement(DirectoryOf(host), temp);
   if (fd < 0) {
     SetStatus(errno == ENOENT ? kPathNotFound : StatusOfErrno(errno, kAccessDenied));
     return;
+  }
+  // The replacement keeps the owner and the permissions of the file it replaces; only a
+  // privileged process may give a file to another owner, anyone else keeps it as their own.
+  if (exists) {
+    int kept = ::fchown(fd, st.st_uid, st.st_gid);
+    static_cast<void>(kept);
   }
   ::fchmod(fd, mode);
   file.handle = fd;
@@ -236,13 +336,14 @@ void Close(DosFile& file) {
   }
   // Only a replacement that is whole on the disk may take the old file's place.
   bool whole = !file.writeFailed && ::fsync(file.handle) == 0;
+  if (whole && file.tempPath.empty()) whole = NameReplacement(file.handle, DirectoryOf(file.hostPath), file.tempPath);
   whole = (::close(file.handle) == 0) && whole;
   if (whole && ::rename(file.tempPath.c_str(), file.hostPath.c_str()) == 0) {
     ForgetFile(file);
     SetStatus(kDosOk);
     return;
   }
-  ::unlink(file.tempPath.c_str());
+  if (!file.tempPath.empty()) ::unlink(file.tempPath.c_str());
   ForgetFile(file);
   SetStatus(kDiskWriteError);
 }
@@ -253,7 +354,7 @@ void Discard(DosFile& file) {
     return;
   }
   ::close(file.handle);
-  if (file.replacing) ::unlink(file.tempPath.c_str());
+  if (file.replacing && !file.tempPath.empty()) ::unlink(file.tempPath.c_str());
   ForgetFile(file);
   SetStatus(kDosOk);
 }

@@ -127,10 +127,10 @@ constexpr ShortText ShortTextFromUtf8(std::string_view utf8) {
 }
 
 // Code page 437 to host UTF-8 (bytes below 0x80 are passed through unchanged).
-inline std::string Utf8FromShortText(const ShortText& t) {
+inline std::string Utf8FromCp437(std::string_view cp437) {
   std::string out;
-  for (std::size_t i = 0; i < t.length; ++i) {
-    std::uint8_t c = t.chars[i];
+  for (char byte : cp437) {
+    auto c = static_cast<std::uint8_t>(byte);
     char32_t cp = c < 0x80 ? c : kCp437High[c - 0x80];
     if (cp < 0x80) {
       out += static_cast<char>(cp);
@@ -145,6 +145,7 @@ inline std::string Utf8FromShortText(const ShortText& t) {
   }
   return out;
 }
+inline std::string Utf8FromShortText(const ShortText& t) { return Utf8FromCp437(t.Bytes()); }
 
 namespace detail {
 // Not constexpr on purpose: reaching it during constant evaluation is a compile error.

@@ -1,18 +1,29 @@
 // The DOS file and directory services over a real host directory.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "child_process.h"
 #include "harness/temp_dir.h"
 #include "platform/dos.h"
 #include "platform/dos_internal.h"
 
 namespace {
 
+using files_test::InChild;
 using harness::MakeDir;
 using harness::ReadBytes;
 using harness::TempDir;
@@ -71,14 +82,16 @@ TEST(DosCase, UpperCaseCoversTheGermanLetters) {
   for (auto [lower, upper] : pairs) EXPECT_EQ(platform::Cp437Upper(lower), upper) << int(lower);
 }
 
-TEST(DosPaths, HostPathsShowAsDriveC) {
+TEST(DosPaths, HostPathsShowAsDriveCWithEachPartAsItsFolderShowsIt) {
+  TempDir dir;
+  MakeDir(dir.Path("anna/Z\xC3\xA4hler/Lange Namen"));
+  const ShortText root = platform::DosPathOf(dir.Root().string());
   EXPECT_EQ(platform::DosPathOf("/"), T("C:\\"));
-  EXPECT_EQ(platform::DosPathOf("/home/anna/cells"), T("C:\\home\\anna\\cells"));
-  // Host names are UTF-8; the program sees code page 437.
-  ShortText umlaut = platform::DosPathOf("/Z\xC3\xA4hler");
-  ASSERT_EQ(umlaut.size(), 9u);
-  EXPECT_EQ(umlaut[3], 'Z');
-  EXPECT_EQ(umlaut[4], 0x84);
+  EXPECT_EQ(root.Bytes().substr(0, 3), "C:\\");
+  // Host names are UTF-8; the program sees code page 437, in upper case.
+  EXPECT_EQ(platform::DosPathOf(dir.Path("anna/Z\xC3\xA4hler/Lange Namen")), root + "\\ANNA\\ZÄHLER\\LANGEN~1"_cp);
+  // A part that is not there is shown as it is written.
+  EXPECT_EQ(platform::DosPathOf(dir.Path("anna/weg/da")), root + T("\\ANNA\\weg\\da"));
 }
 
 TEST(DosPaths, PartsResolveIgnoringCaseWhenNoExactNameExists) {
@@ -97,14 +110,16 @@ TEST(DosPaths, PartsResolveIgnoringCaseWhenNoExactNameExists) {
   } cases[] = {
       {T("DATEN\\VEXA0001.BLD"), root + "/Daten/vexa0001.bld"},
       {T("daten/alt/ZWEI.KFG"), root + "/Daten/Alt/zwei.KFG"},
+      // Two names that differ only in case: one shows its own name, the other an alias.
       {T("EXACT.BLD"), root + "/EXACT.BLD"},
-      {T("exact.bld"), root + "/exact.bld"},
+      {T("exact.bld"), root + "/EXACT.BLD"},
+      {T("EXACT~1.BLD"), root + "/exact.bld"},
       {T("DATEN\\NEU.BLD"), root + "/Daten/NEU.BLD"},
       {T("FEHLT\\ALT\\X.BLD"), root + "/FEHLT/ALT/X.BLD"},
       {T("DATEN\\..\\EXACT.BLD"), root + "/Daten/../EXACT.BLD"},
       {"ZÄHLER.BLD"_cp, root + "/Z\xC3\xA4hler.bld"},
-      // The euro sign has no place in code page 437: it is listed as "?" and found by that form.
-      {T("?URO.BLD"), root + "/\xE2\x82\xACuro.BLD"},
+      // The euro sign has no place in code page 437: the name is shown under an alias.
+      {T("URO~1.BLD"), root + "/\xE2\x82\xACuro.BLD"},
       {platform::DosPathOf(root) + T("\\DATEN"), root + "/Daten"},
   };
   for (const Case& c : cases) {
@@ -160,12 +175,12 @@ TEST(DosSearch, ListsDotEntriesFirstThenNamesWithTheirAttributes) {
   std::vector<Found> expected = {
       {".", platform::Directory},
       {"..", platform::Directory},
-      {".geheim", platform::Directory | platform::Hidden},
-      {".versteckt.BLD", platform::Archive | platform::Hidden},
+      {"GEHEIM~1", platform::Directory | platform::Hidden},
+      {"VERSTE~1.BLD", platform::Archive | platform::Hidden},
       {"A.BLD", platform::Archive},
-      {"Unter", platform::Directory},
-      {"b.BLD", platform::Archive},
-      {"nur-lesen.BLD", platform::Archive | platform::ReadOnly},
+      {"UNTER", platform::Directory},
+      {"B.BLD", platform::Archive},
+      {"NUR-LE~1.BLD", platform::Archive | platform::ReadOnly},
   };
   ASSERT_EQ(all.size(), expected.size());
   for (std::size_t i = 0; i < all.size(); ++i) {
@@ -176,7 +191,7 @@ TEST(DosSearch, ListsDotEntriesFirstThenNamesWithTheirAttributes) {
   std::vector<Found> plain = Search(T("*.*"), 0);
   std::vector<std::string> plainNames;
   for (const Found& f : plain) plainNames.push_back(f.name);
-  EXPECT_EQ(plainNames, (std::vector<std::string>{"A.BLD", "b.BLD", "nur-lesen.BLD"}))
+  EXPECT_EQ(plainNames, (std::vector<std::string>{"A.BLD", "B.BLD", "NUR-LE~1.BLD"}))
       << "without the mask bits, directories and hidden entries stay out";
 
   platform::SearchRec rec;
@@ -338,6 +353,11 @@ TEST(DosFiles, NoReplacementForDirectoriesReadOnlyFilesOrMissingFolders) {
       {"<Keine>", platform::kPathNotFound},
       {"A?.BLD", platform::kPathNotFound},
       {"A|B.BLD", platform::kPathNotFound},
+      // A new file is made only under a name the folder will show as it was typed.
+      {"A B.BLD", platform::kPathNotFound},
+      {"ZWEI.PUNKTE.BLD", platform::kPathNotFound},
+      {"NEUNZEICH.BLD", platform::kPathNotFound},
+      {"A.BLDX", platform::kPathNotFound},
   };
   for (const Case& c : cases) {
     platform::DosFile f;
@@ -347,6 +367,243 @@ TEST(DosFiles, NoReplacementForDirectoriesReadOnlyFilesOrMissingFolders) {
   }
   EXPECT_EQ(ReadBytes(dir.Path("fest.bld")), (std::vector<std::uint8_t>{1}));
   EXPECT_EQ(EntriesIn(dir.Root()), 2u);
+}
+
+std::vector<std::string> ShownFor(const std::vector<std::string>& hosts, platform::AliasMemory& memory) {
+  std::vector<platform::FolderEntry> entries;
+  for (const std::string& h : hosts) entries.push_back({h, {}});
+  std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.host < b.host; });
+  platform::AssignShownNames(entries, memory);
+  std::vector<std::string> shown;
+  for (const std::string& h : hosts)
+    for (const auto& e : entries)
+      if (e.host == h) shown.push_back(e.shown);
+  return shown;
+}
+
+TEST(DosNames, AliasesAreNumberedWithinTheEightCharacters) {
+  std::vector<std::string> hosts;
+  for (int i = 1; i <= 11; ++i) hosts.push_back("LangerName" + std::to_string(100 + i) + ".bld");
+  platform::AliasMemory memory;
+  std::vector<std::string> shown = ShownFor(hosts, memory);
+  EXPECT_EQ(shown[0], "LANGER~1.BLD");
+  EXPECT_EQ(shown[8], "LANGER~9.BLD");
+  EXPECT_EQ(shown[9], "LANGE~10.BLD");
+  EXPECT_EQ(shown[10], "LANGE~11.BLD");
+  platform::AliasMemory fresh;
+  EXPECT_EQ(ShownFor({"\xE2\x82\xAC.txt", "...", "a.b.c.d", "Name.Extension"}, fresh),
+            (std::vector<std::string>{"~1.TXT", "~1", "ABC~1.D", "NAME~1.EXT"}));
+}
+
+TEST(DosNames, AnAliasStaysWithItsHostNameWhateverAppearsOrVanishesBesideIt) {
+  platform::AliasMemory memory;
+  EXPECT_EQ(ShownFor({"LangerName2.bld"}, memory), (std::vector<std::string>{"LANGER~1.BLD"}));
+  // A name that sorts before it arrives: it does not take the alias over.
+  EXPECT_EQ(ShownFor({"LangerName1.bld", "LangerName2.bld"}, memory),
+            (std::vector<std::string>{"LANGER~2.BLD", "LANGER~1.BLD"}));
+  // A vanished name's alias is not given to another file, and comes back with its name.
+  EXPECT_EQ(ShownFor({"LangerName1.bld", "LangerName3.bld"}, memory),
+            (std::vector<std::string>{"LANGER~2.BLD", "LANGER~3.BLD"}));
+  EXPECT_EQ(ShownFor({"LangerName2.bld"}, memory), (std::vector<std::string>{"LANGER~1.BLD"}));
+  // A real name that an alias already stands for gets an alias itself.
+  EXPECT_EQ(ShownFor({"LANGER~1.BLD", "LangerName2.bld"}, memory),
+            (std::vector<std::string>{"LANGER~4.BLD", "LANGER~1.BLD"}));
+  // The second of two names that differ only in case.
+  platform::AliasMemory fresh;
+  EXPECT_EQ(ShownFor({"welt.bld", "WELT.BLD", "Welt.bld"}, fresh),
+            (std::vector<std::string>{"WELT~2.BLD", "WELT.BLD", "WELT~1.BLD"}));
+}
+
+// Ends the test process if a call that must not wait blocks instead.
+struct Watchdog {
+  explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
+  ~Watchdog() { ::alarm(0); }
+};
+
+TEST(DosFiles, PipesDevicesAndSocketsAreNoFilesAndNothingWaitsForThem) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.Path("P.BLD").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.Path("ZERO.BLD"));
+  int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::string sockPath = dir.Path("S.BLD");
+  ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", sockPath.c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+  Watchdog watchdog(10);
+  std::vector<Found> found = Search(T("*.BLD"), platform::AnyFile);
+  ASSERT_EQ(found.size(), 3u);
+  for (const Found& f : found) EXPECT_EQ(f.attr, platform::SysFile) << f.name;
+  for (const char* name : {"P.BLD", "ZERO.BLD", "S.BLD"}) {
+    platform::DosFile f;
+    platform::OpenForReading(f, T(name));
+    EXPECT_EQ(platform::IOResult(), platform::kFileNotFound) << name;
+    EXPECT_EQ(f.handle, -1) << name;
+    for (bool replacing : {false, true}) {
+      if (replacing) {
+        platform::CreateReplacing(f, T(name));
+      } else {
+        platform::CreateForWriting(f, T(name));
+      }
+      EXPECT_EQ(platform::IOResult(), platform::kAccessDenied) << name;
+      EXPECT_EQ(f.handle, -1) << name;
+    }
+  }
+  ::close(sock);
+  struct stat st{};
+  ASSERT_EQ(::lstat(dir.Path("P.BLD").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
+  EXPECT_EQ(EntriesIn(dir.Root()), 3u);
+}
+
+struct LimitedWrite {
+  std::int16_t writeStatus, closeStatus;
+  std::int16_t smallWriteStatus, smallCloseStatus;
+};
+
+TEST(DosFiles, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
+  TempDir dir;
+  WriteBytes(dir.Path("welt.bld"), {1, 2, 3});
+  LimitedWrite seen{};
+  bool ran = InChild<LimitedWrite>(seen, [] {
+    rlimit limit{1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    LimitedWrite r{};
+    std::tie(r.writeStatus, r.closeStatus) = Replace("WELT.BLD", std::vector<std::uint8_t>(3379, 1));
+    std::tie(r.smallWriteStatus, r.smallCloseStatus) = Replace("NEU.BLD", {4, 5});
+    return r;
+  });
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(seen.writeStatus, platform::kDiskWriteError);
+  EXPECT_EQ(seen.closeStatus, platform::kDiskWriteError);
+  EXPECT_EQ(seen.smallCloseStatus, platform::kDosOk) << "the program goes on saving what fits";
+  EXPECT_EQ(ReadBytes(dir.Path("welt.bld")), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(ReadBytes(dir.Path("NEU.BLD")), (std::vector<std::uint8_t>{4, 5}));
+  EXPECT_EQ(EntriesIn(dir.Root()), 2u) << "no partial file beside the target";
+}
+
+TEST(DosFiles, AProgramThatDiesWhileWritingLeavesNothingBehind) {
+  TempDir dir;
+  WriteBytes(dir.Path("welt.bld"), {1, 2, 3});
+  int unused = 0;
+  ASSERT_FALSE(InChild<int>(unused, [] {
+    platform::DosFile f;
+    platform::CreateReplacing(f, T("WELT.BLD"));
+    std::vector<std::uint8_t> bytes(3379, 2);
+    std::uint16_t done = 0;
+    platform::BlockWrite(f, bytes.data(), static_cast<std::uint16_t>(bytes.size()), done);
+    ::_exit(done == bytes.size() ? 0 : 1);
+    return 0;
+  })) << "the child ends before it reports";
+  EXPECT_EQ(ReadBytes(dir.Path("welt.bld")), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(EntriesIn(dir.Root()), 1u);
+}
+
+TEST(DosFiles, AReplacementOfALinkReplacesTheFileItPointsTo) {
+  TempDir dir;
+  MakeDir(dir.Path("anderswo"));
+  WriteBytes(dir.Path("anderswo/ziel.bld"), {1});
+  ::chmod(dir.Path("anderswo/ziel.bld").c_str(), 0604);
+  std::filesystem::create_symlink("anderswo/ziel.bld", dir.Path("link.bld"));
+  std::filesystem::create_symlink("link.bld", dir.Path("kette.bld"));
+  std::filesystem::create_symlink("fehlt/neu.bld", dir.Path("offen.bld"));
+  std::filesystem::create_symlink("ring2.bld", dir.Path("ring1.bld"));
+  std::filesystem::create_symlink("ring1.bld", dir.Path("ring2.bld"));
+  MakeDir(dir.Path("fehlt"));
+
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::int16_t closeStatus;
+  } cases[] = {
+      {"LINK.BLD", {2, 2}, platform::kDosOk},
+      {"KETTE.BLD", {3, 3, 3}, platform::kDosOk},
+      {"OFFEN.BLD", {4}, platform::kDosOk},
+      {"RING1.BLD", {5}, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Replace(c.name, c.bytes).second, c.closeStatus) << c.name;
+  EXPECT_EQ(ReadBytes(dir.Path("anderswo/ziel.bld")), (std::vector<std::uint8_t>{3, 3, 3}));
+  EXPECT_EQ(ReadBytes(dir.Path("fehlt/neu.bld")), (std::vector<std::uint8_t>{4}));
+  for (const char* link : {"link.bld", "kette.bld", "offen.bld", "ring1.bld", "ring2.bld"})
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path(link))) << link << " is still a link";
+  struct stat st{};
+  ::stat(dir.Path("anderswo/ziel.bld").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0604u) << "the target keeps its permissions";
+  EXPECT_EQ(EntriesIn(dir.Root()), 7u);
+  EXPECT_EQ(EntriesIn(dir.Root() / "anderswo"), 1u);
+  EXPECT_EQ(EntriesIn(dir.Root() / "fehlt"), 1u);
+}
+
+TEST(DosDirectories, ADeletedCurrentDirectoryIsAnErrorNeverAnotherDirectory) {
+  TempDir dir;
+  MakeDir(dir.Path("weg"));
+  platform::ChDir(T("WEG"));
+  ASSERT_EQ(platform::IOResult(), platform::kDosOk);
+  const ShortText shown = platform::GetDir();
+  std::filesystem::remove(dir.Path("weg"));
+
+  EXPECT_EQ(platform::GetDir(), shown) << "the path last shown";
+  EXPECT_EQ(platform::IOResult(), platform::kPathNotFound);
+  platform::SearchRec rec;
+  platform::FindFirst(T("*.*"), platform::AnyFile, rec);
+  EXPECT_EQ(platform::DosError(), platform::kPathNotFound);
+  EXPECT_EQ(platform::HostPathOf(T("VXFAULT1.BLD")), "");
+  platform::DosFile f;
+  platform::CreateReplacing(f, T("VXFAULT1.BLD"));
+  EXPECT_EQ(platform::IOResult(), platform::kPathNotFound);
+  platform::ChDir(T(".."));
+  EXPECT_EQ(platform::IOResult(), platform::kPathNotFound) << "no parent of a path that cannot be read";
+  EXPECT_FALSE(std::filesystem::exists("/VXFAULT1.BLD"));
+  EXPECT_EQ(EntriesIn(dir.Root()), 0u);
+
+  // An absolute path still leads out.
+  platform::ChDir(platform::DosPathOf(dir.Root().string()));
+  EXPECT_EQ(platform::IOResult(), platform::kDosOk);
+  EXPECT_EQ(Replace("VXFAULT1.BLD", {1}).second, platform::kDosOk);
+  EXPECT_EQ(ReadBytes(dir.Path("VXFAULT1.BLD")), (std::vector<std::uint8_t>{1}));
+}
+
+// A chain of folders entered by relative steps until the path is longer than the host allows;
+// the current directory while it lives. Removed by relative steps again.
+class TooDeepFolder {
+ public:
+  explicit TooDeepFolder(const std::filesystem::path& base) : base_(base) {
+    std::filesystem::current_path(base_);
+    for (int i = 0; i < kDepth; ++i)
+      if (::mkdir(kPart.c_str(), 0755) != 0 || ::chdir(kPart.c_str()) != 0) return;
+  }
+  ~TooDeepFolder() {
+    std::vector<int> fds = {::open(base_.c_str(), O_RDONLY | O_DIRECTORY)};
+    for (int i = 0; i < kDepth && fds.back() >= 0; ++i) fds.push_back(::openat(fds.back(), kPart.c_str(), O_RDONLY | O_DIRECTORY));
+    std::error_code ec;
+    std::filesystem::current_path(base_, ec);
+    for (std::size_t i = fds.size() - 1; i >= 1; --i) {
+      ::close(fds[i]);
+      ::unlinkat(fds[i - 1], kPart.c_str(), AT_REMOVEDIR);
+    }
+    ::close(fds[0]);
+  }
+  std::size_t EntriesHere() const { return EntriesIn("."); }
+
+ private:
+  static constexpr int kDepth = 20;
+  inline static const std::string kPart = std::string(250, 'T');
+  std::filesystem::path base_;
+};
+
+TEST(DosDirectories, AFolderWhosePathIsTooLongForTheHostIsAnError) {
+  TempDir dir;
+  TooDeepFolder deep(dir.Root());
+  platform::GetDir();
+  EXPECT_EQ(platform::IOResult(), platform::kPathNotFound);
+  platform::SearchRec rec;
+  platform::FindFirst(T("*.*"), platform::AnyFile, rec);
+  EXPECT_EQ(platform::DosError(), platform::kPathNotFound);
+  EXPECT_EQ(Replace("VXTIEF.BLD", {1}).second, -1) << "no file is made";
+  EXPECT_FALSE(std::filesystem::exists("/VXTIEF.BLD"));
+  EXPECT_EQ(deep.EntriesHere(), 0u);
 }
 
 }  // namespace

@@ -141,13 +141,13 @@ TEST_F(ListingTest, QualifyingEntriesAndTheirListedForm) {
   WriteBytes(Path("LANGERNAME12.BLD"), {});
   MakeDir(Path("Unter"));
   MakeDir(Path(".versteckt"));
-  MakeDir(Path("ZWOELFZEICHE"));
-  MakeDir(Path("ELFZEICHEN1"));
+  MakeDir(Path("ZWOELFZE.ICH"));
+  MakeDir(Path("ELFZEICH.EN"));
   ListCurrentDirectory(true);
-  EXPECT_EQ(Listed(), (std::vector<std::string>{"..\\", ".geheim.BLD", "ELFZEICHEN1\\", "LANGERNAME12", "Unter\\",
-                                                "VEXA0001.BLD", "XBLD", "ZWOELFZEICHE"}));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"..\\", "ELFZEICH.EN\\", "GEHEIM~1.BLD", "KLEIN.BLD", "LANGER~1.BLD",
+                                                "UNTER\\", "VEXA0001.BLD", "XBLD", "ZWOELFZE.ICH"}));
   ListCurrentDirectory(false);
-  EXPECT_EQ(Listed(), (std::vector<std::string>{"..\\", "ELFZEICHEN1\\", "Unter\\", "ZWOELFZEICHE", "regeln.KFG"}));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"..\\", "ELFZEICH.EN\\", "REGELN.KFG", "UNTER\\", "ZWOELFZE.ICH"}));
 }
 
 TEST_F(ListingTest, CodeOrderPutsPrefixesFirstAndMixesDirectoriesWithFiles) {
@@ -156,8 +156,8 @@ TEST_F(ListingTest, CodeOrderPutsPrefixesFirstAndMixesDirectoriesWithFiles) {
   MakeDir(Path("AB"));
   MakeDir(Path("a"));
   ListCurrentDirectory(true);
-  EXPECT_EQ(Listed(), (std::vector<std::string>{"-1.BLD", "..\\", "A.BLD", "AB\\", "XBLD", "XBLD.BLD", "Z.BLD", "a\\",
-                                                "b.BLD"}));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"-1.BLD", "..\\", "A.BLD", "AB\\", "A\\", "B.BLD", "XBLD", "XBLD.BLD",
+                                                "Z.BLD"}));
 }
 
 TEST_F(ListingTest, NoMoreThan240EntriesAreListed) {
@@ -199,7 +199,8 @@ TEST_F(ListingTest, TheProposalIsTheFirstNumberNotListed) {
       {{}, true, "0001"},
       {{"VEXA0001.BLD", "VEXA0002.BLD"}, false, "0001"},
       {{"VEXA0001.KFG", "VEXA0002.KFG", "VEXA0003.KFG", "VEXA0005.KFG"}, false, "0004"},
-      {{"vexa0001.BLD"}, true, "0001"},
+      // Listed in upper case, a lower-case name counts as well.
+      {{"vexa0001.BLD"}, true, "0002"},
   };
   for (const Case& c : cases) {
     harness::TempDir dir;
@@ -455,7 +456,7 @@ TEST_F(SelectorTest, ATypedPathChangesTheDirectoryAndBackspaceOnAnEmptyPathBeeps
   EXPECT_EQ(std::filesystem::current_path(), Dir().Root() / "ZIEL");
   std::vector<std::string> listed;
   for (int i = 1; i <= run.idleState.entryCount; ++i) listed.emplace_back(run.idleState.listing[i].Bytes());
-  EXPECT_EQ(listed, (std::vector<std::string>{"..\\", "drin.BLD"}));
+  EXPECT_EQ(listed, (std::vector<std::string>{"..\\", "DRIN.BLD"}));
   ASSERT_EQ(Beeps().size(), 2u) << "one as the path empties, one on the empty path";
   std::vector<platform::SpeakerEvent> log = platform::SpeakerLog();
   ASSERT_EQ(log.size(), 6u);

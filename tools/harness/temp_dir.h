@@ -13,11 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos.h"
+
 namespace harness {
 
 class TempDir {
  public:
   TempDir() {
+    // Each test sees its folders as a fresh run of the program would.
+    platform::ForgetShownNames();
     std::string pattern = (std::filesystem::temp_directory_path() / "vexa-test-XXXXXX").string();
     char* made = ::mkdtemp(pattern.data());
     root_ = made ? std::filesystem::path(made) : std::filesystem::path();
