@@ -163,8 +163,10 @@ bool FillMonotone(const Outline& p, const ClipRect& c) {
     const int xb = descends ? p.x[j] : p.x[i], yb = descends ? p.y[j] : p.y[i];
     const int r0 = std::max(yt, rowStart), r1 = std::min(yb - 1, rowEnd);
     if (r0 > r1) continue;
-    int* ceilings = (descends ? downCeil : upCeil) - rowStart;
-    int* floors = (descends ? downFloor : upFloor) - rowStart;
+    // Rows are counted from rowStart: a pointer moved back by rowStart would lie before the
+    // tables, which the language does not allow even unused.
+    int* ceilings = descends ? downCeil : upCeil;
+    int* floors = descends ? downFloor : upFloor;
     const int dx = xb - xt, dy = yb - yt;
     if (dy < kShortEdge && dx < 65536 && -dx < 65536) {
       // x = xt + k dx / dy in 32.32 fixed point, never below the exact value and above it by
@@ -174,16 +176,16 @@ bool FillMonotone(const Outline& p, const ClipRect& c) {
                                         : -static_cast<std::int64_t>(-dx) * kReciprocalDown[static_cast<std::size_t>(dy)];
       const std::int64_t toCeiling = (std::int64_t{1} << 32) - static_cast<std::int64_t>(kReciprocalUp[static_cast<std::size_t>(dy)]);
       std::int64_t x = (static_cast<std::int64_t>(xt) << 32) + (r0 - yt) * step;
-      for (int y = r0; y <= r1; ++y, x += step) {
-        floors[y] = static_cast<int>(x >> 32);
-        ceilings[y] = static_cast<int>((x + toCeiling) >> 32);
+      for (int k = r0 - rowStart; k <= r1 - rowStart; ++k, x += step) {
+        floors[k] = static_cast<int>(x >> 32);
+        ceilings[k] = static_cast<int>((x + toCeiling) >> 32);
       }
     } else {
       Edge e;
       SetUpEdge(e, xt, yt, xb, yb, r0);
-      for (int y = r0; y <= r1; ++y) {
-        floors[y] = e.q;
-        ceilings[y] = e.q + (e.r > 0);
+      for (int k = r0 - rowStart; k <= r1 - rowStart; ++k) {
+        floors[k] = e.q;
+        ceilings[k] = e.q + (e.r > 0);
         Step(e);
       }
     }
