@@ -10,10 +10,10 @@
 
 #include "harness/frame.h"
 #include "harness/stamps.h"
+#include "harness/state_checks.h"
 #include "platform/backend.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
-#include "platform/mouse_driver.h"
 #include "settings_test_support.h"
 #include "view/view_settings.h"
 
@@ -77,12 +77,10 @@ TEST_P(CellSpacingPresses, ChangeTheSpacingAtOnceWithinZeroToSix) {
   ASSERT_TRUE(o.returned);
   EXPECT_EQ(whileOpen, c.after);
   EXPECT_TRUE(harness::SameFrame(Expected(c.after), shown));
-  EXPECT_EQ(view::viewSettings.cellSpacing, c.after);
   // Nothing else of the view changes, and the view is not redrawn: the screen is as before.
-  EXPECT_EQ(view::viewSettings.zoom, others.zoom);
-  EXPECT_EQ(view::viewSettings.distance, others.distance);
-  EXPECT_EQ(view::viewSettings.turnAngle, others.turnAngle);
-  EXPECT_EQ(view::viewSettings.tiltAngle, others.tiltAngle);
+  view::ViewSettings expected = others;
+  expected.cellSpacing = static_cast<std::int8_t>(c.after);
+  EXPECT_TRUE(harness::SameViewSettings(expected, view::viewSettings));
   EXPECT_TRUE(harness::SameFrame(before_, harness::Snapshot()));
   ExpectCallerStateBack();
 }
@@ -110,14 +108,10 @@ TEST_F(CellSpacingDialog, APressReleasedOutsideChangesNothing) {
 }
 
 TEST_F(CellSpacingDialog, ConfinesThePointerToTheBoxWhileItStands) {
-  std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  const settings_test::Outcome o =
-      Run(dialogs::RunCellSpacingDialog, {}, [&] { platform::MouseRange(x1, y1, x2, y2); }, kOk);
+  ui::Rect range{};
+  const settings_test::Outcome o = Run(dialogs::RunCellSpacingDialog, {}, [&] { range = harness::PointerRange(); }, kOk);
   ASSERT_TRUE(o.returned);
-  EXPECT_EQ(x1, 250);
-  EXPECT_EQ(y1, 200);
-  EXPECT_EQ(x2, 390);
-  EXPECT_EQ(y2, 320);
+  EXPECT_TRUE(harness::SameRect({250, 200, 390, 320}, range));
 }
 
 TEST_F(CellSpacingDialog, TheWindowsCloseButtonEndsTheProgramAtOnce) {

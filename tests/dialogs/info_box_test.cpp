@@ -10,9 +10,9 @@
 
 #include "harness/frame.h"
 #include "harness/stamps.h"
+#include "harness/state_checks.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
-#include "platform/mouse_driver.h"
 #include "settings_test_support.h"
 #include "sim/model.h"
 
@@ -69,19 +69,16 @@ TEST_F(InfoBox, StandsAtTheMainLoopsRectangle) {
 
 TEST_F(InfoBox, FollowsTheRectangleItIsGiven) {
   Frame shown;
-  std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ui::Rect range{};
   const settings_test::Outcome o = Run([] { dialogs::ShowInfoBox({60, 40, 371, 250}); }, {},
                                        [&] {
                                          shown = harness::Snapshot();
-                                         platform::MouseRange(x1, y1, x2, y2);
+                                         range = harness::PointerRange();
                                        },
                                        {215, 228});
   ASSERT_TRUE(o.returned);
   EXPECT_TRUE(harness::SameFrame(Expected({60, 40, 371, 250}), shown));
-  EXPECT_EQ(x1, 60);
-  EXPECT_EQ(y1, 40);
-  EXPECT_EQ(x2, 371);
-  EXPECT_EQ(y2, 250);
+  EXPECT_TRUE(harness::SameRect({60, 40, 371, 250}, range));
   EXPECT_TRUE(harness::SameFrame(before_, harness::Snapshot()));
   ExpectCallerStateBack();
 }

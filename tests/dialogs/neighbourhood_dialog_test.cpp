@@ -16,9 +16,9 @@
 #include "harness/frame.h"
 #include "harness/poll_steps.h"
 #include "harness/stamps.h"
+#include "harness/state_checks.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
-#include "platform/mouse_driver.h"
 #include "settings_test_support.h"
 #include "sim/model.h"
 #include "ui/mouse.h"
@@ -319,14 +319,7 @@ TEST_F(NeighbourhoodDialog, GivesBackEverythingItBorrowedBitForBit) {
   EXPECT_EQ(sim::universe.extents.x, 28);
   EXPECT_EQ(sim::universe.extents.y, 28);
   EXPECT_EQ(sim::universe.extents.z, 28);
-  const view::ViewSettings& v = view::viewSettings;
-  EXPECT_EQ(v.distance, settings.distance);
-  EXPECT_EQ(v.turnAngle, settings.turnAngle);
-  EXPECT_EQ(v.tiltAngle, settings.tiltAngle);
-  EXPECT_EQ(v.zoom, settings.zoom);
-  EXPECT_EQ(v.cellSpacing, settings.cellSpacing);
-  EXPECT_EQ(v.centreX, settings.centreX);
-  EXPECT_EQ(v.centreY, settings.centreY);
+  EXPECT_TRUE(harness::SameViewSettings(settings, view::viewSettings));
   EXPECT_EQ(sim::displayOptions.cellFrames, 0);
   EXPECT_EQ(sim::displayOptions.gridShown, 1);
   EXPECT_EQ(sim::displayOptions.infiniteUniverse, 0);
@@ -345,14 +338,11 @@ TEST_F(NeighbourhoodDialog, GivesBackEverythingItBorrowedBitForBit) {
 }
 
 TEST_F(NeighbourhoodDialog, ConfinesThePointerToTheDialogWhileItStands) {
-  std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ui::Rect range{};
   const settings_test::Outcome o =
-      Run(dialogs::RunNeighbourhoodDialog, {}, [&] { platform::MouseRange(x1, y1, x2, y2); }, kOkAt);
+      Run(dialogs::RunNeighbourhoodDialog, {}, [&] { range = harness::PointerRange(); }, kOkAt);
   ASSERT_TRUE(o.returned);
-  EXPECT_EQ(x1, 150);
-  EXPECT_EQ(y1, 120);
-  EXPECT_EQ(x2, 490);
-  EXPECT_EQ(y2, 380);
+  EXPECT_TRUE(harness::SameRect({150, 120, 490, 380}, range));
 }
 
 TEST_F(NeighbourhoodDialog, TheWindowsCloseButtonEndsTheProgramAtOnce) {

@@ -12,6 +12,7 @@
 #include "harness/input.h"
 #include "harness/poll_steps.h"
 #include "harness/program_state.h"
+#include "harness/state_checks.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
@@ -348,13 +349,7 @@ TEST_F(PlaneEditorTest, ClosingPutsBackTheViewSettingsTheFramesAndShowsTheMainVi
     EXPECT_EQ(inside.centreX, 535);
     EXPECT_EQ(inside.centreY, 98);
     EXPECT_EQ(framesInside, 0);
-    EXPECT_EQ(v.distance, before.distance);
-    EXPECT_EQ(v.turnAngle, before.turnAngle);
-    EXPECT_EQ(v.tiltAngle, before.tiltAngle);
-    EXPECT_EQ(v.zoom, before.zoom);
-    EXPECT_EQ(v.cellSpacing, before.cellSpacing);
-    EXPECT_EQ(v.centreX, before.centreX);
-    EXPECT_EQ(v.centreY, before.centreY);
+    EXPECT_TRUE(harness::SameViewSettings(before, v));
     EXPECT_EQ(sim::displayOptions.cellFrames, frames);
     EXPECT_TRUE(harness::SameFrame(expected, harness::Snapshot()));
     EXPECT_TRUE(platform::MousePointerShown());

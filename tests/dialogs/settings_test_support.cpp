@@ -2,6 +2,7 @@
 
 #include "harness/input.h"
 #include "harness/poll_steps.h"
+#include "harness/state_checks.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graph.h"
@@ -51,18 +52,8 @@ void DialogTest::StampButton(harness::Frame& f, ui::Rect r, const platform::Shor
 
 void DialogTest::ExpectCallerStateBack() {
   EXPECT_TRUE(platform::MousePointerShown());
-  std::int16_t x1, y1, x2, y2;
-  platform::MouseRange(x1, y1, x2, y2);
-  EXPECT_EQ(x1, 0);
-  EXPECT_EQ(y1, 0);
-  EXPECT_EQ(x2, 639);
-  EXPECT_EQ(y2, 479);
-  platform::ViewPortType vp;
-  platform::GetViewSettings(vp);
-  EXPECT_EQ(vp.x1, 0);
-  EXPECT_EQ(vp.y1, 0);
-  EXPECT_EQ(vp.x2, 639);
-  EXPECT_EQ(vp.y2, 479);
+  EXPECT_TRUE(harness::SameRect(harness::kWholeScreen, harness::PointerRange()));
+  EXPECT_TRUE(harness::SameRect(harness::kWholeScreen, harness::ViewPort()));
 }
 
 }  // namespace settings_test
