@@ -30,6 +30,7 @@ struct Driver {
   PointerShape shape = kDefaultArrow;
   bool shapeInstalled = false;
   std::array<std::uint32_t, 10> calls{};
+  bool reading = false;
 };
 
 Driver driver;
@@ -64,6 +65,11 @@ void MouseHidePointer() {
 
 void MouseGetState(std::int16_t& x, std::int16_t& y, std::int16_t& buttons) {
   ++driver.calls[3];
+  // The poll may end the program (a second close request); the flag must not outlive it.
+  struct Reading {
+    Reading() { driver.reading = true; }
+    ~Reading() { driver.reading = false; }
+  } reading;
   backend::Poll();
   x = static_cast<std::int16_t>(driver.x);
   y = static_cast<std::int16_t>(driver.y);
@@ -104,6 +110,8 @@ void MouseMovedTo(int x, int y) {
 }
 
 void MouseButtonsChanged(std::int16_t buttons) { driver.buttons = buttons; }
+
+bool MouseReadUnderWay() { return driver.reading; }
 
 std::uint32_t MouseFunctionCalls(int function) {
   return function >= 1 && function <= 9 ? driver.calls[static_cast<std::size_t>(function)] : 0;

@@ -29,6 +29,9 @@ void MouseSetPointerShape(const PointerShape& shape);                // function
 // Where the user moved the pointer (screen pixels); the driver clamps it to its range.
 void MouseMovedTo(int x, int y);
 void MouseButtonsChanged(std::int16_t buttons);
+// Whether the backend's poll under way was made by a read of the state (function 3), which
+// returns what the poll leaves in the driver.
+bool MouseReadUnderWay();
 // Driver calls seen so far by function number (1..9), so tests can tell whether a call was made.
 std::uint32_t MouseFunctionCalls(int function);
 bool MousePointerShown();        // show count has reached 0

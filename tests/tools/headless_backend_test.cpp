@@ -1,8 +1,10 @@
 #include "platform/headless/headless.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/present.h"
+#include "platform/screen_png.h"
 #include "platform/speaker.h"
 #include "png_reader.h"
 
@@ -264,7 +267,7 @@ TEST_F(Screenshot, ThePngIsThePresentedFrame) {
   std::vector<std::uint32_t> frame(640 * 480);
   platform::RenderFrame(frame.data(), false);
 
-  ASSERT_TRUE(headless::WritePng(Path("frame.png"), false));
+  ASSERT_TRUE(platform::WriteScreenPng(Path("frame.png"), false));
   test_png::Image image;
   ASSERT_TRUE(test_png::Read(Path("frame.png"), image));
   ASSERT_EQ(image.width, 640);
@@ -280,8 +283,8 @@ TEST_F(Screenshot, ThePointerAppearsOnlyWhenAskedFor) {
   OpenScreen();
   platform::MouseShowPointer();
   platform::MouseSetPosition(100, 100);
-  ASSERT_TRUE(headless::WritePng(Path("with.png"), true));
-  ASSERT_TRUE(headless::WritePng(Path("without.png"), false));
+  ASSERT_TRUE(platform::WriteScreenPng(Path("with.png"), true));
+  ASSERT_TRUE(platform::WriteScreenPng(Path("without.png"), false));
   test_png::Image with, without;
   ASSERT_TRUE(test_png::Read(Path("with.png"), with));
   ASSERT_TRUE(test_png::Read(Path("without.png"), without));
@@ -297,7 +300,33 @@ TEST_F(Screenshot, ThePointerAppearsOnlyWhenAskedFor) {
 }
 
 TEST_F(Screenshot, AnUnwritablePathFails) {
-  EXPECT_FALSE(headless::WritePng(Path("no-such-folder/frame.png"), false));
+  EXPECT_FALSE(platform::WriteScreenPng(Path("no-such-folder/frame.png"), false));
+}
+
+// Screenshot names as the window's F12 takes them: the first free VEXA number in the current
+// directory, a file of any case taking its number, and nothing ever written over.
+TEST_F(Screenshot, TakesTheFirstFreeNumberAndReplacesNothing) {
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / ("screenshot-names-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  OpenScreen();
+  EXPECT_EQ(platform::FreeScreenshotName(), "VEXA0001.PNG"_cp);
+  std::ofstream("VEXA0001.PNG") << "taken";
+  std::ofstream("vexa0002.png") << "taken";
+  std::filesystem::create_directory("VEXA0004.PNG");
+  EXPECT_EQ(platform::FreeScreenshotName(), "VEXA0003.PNG"_cp);
+  EXPECT_FALSE(platform::WriteScreenPng("VEXA0001.PNG", false, false));
+  EXPECT_TRUE(platform::WriteScreenPng("VEXA0003.PNG", false, false));
+  EXPECT_EQ(platform::FreeScreenshotName(), "VEXA0005.PNG"_cp);
+  std::ifstream kept("VEXA0001.PNG");
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "taken");
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

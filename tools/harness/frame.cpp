@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/headless/headless.h"
+#include "platform/screen_png.h"
 
 namespace harness {
 namespace {
@@ -38,8 +38,8 @@ std::string WritePictures(const Frame& expected, const Frame& actual) {
   if (++picturesWritten > 1) name.append("-").append(std::to_string(picturesWritten));
   name.append(".png");
   const std::filesystem::path e = folder / ("expected" + name), a = folder / ("actual" + name);
-  if (!platform::headless::WriteIndexedPng(e.string(), expected.data()) ||
-      !platform::headless::WriteIndexedPng(a.string(), actual.data()))
+  if (!platform::WriteIndexedPng(e.string(), expected.data()) ||
+      !platform::WriteIndexedPng(a.string(), actual.data()))
     return "; the pictures could not be written to " + folder.string();
   return "; pictures: " + e.string() + " and " + a.filename().string();
 }

@@ -12,6 +12,7 @@
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
 #include "platform/present.h"
+#include "platform/screen_png.h"
 #include "script.h"
 
 namespace script {
@@ -63,7 +64,7 @@ bool Check(const Step& s, std::string& why) {
       const std::uint8_t* pixels = platform::ScreenPixels();
       run.screenshots[key].assign(pixels, pixels + platform::kScreenWidth * platform::kScreenHeight);
       std::string path = (std::filesystem::path(run.outputFolder) / (key + ".png")).string();
-      if (platform::headless::WritePng(path, s.withPointer)) return true;
+      if (platform::WriteScreenPng(path, s.withPointer)) return true;
       why = "could not write " + path;
       return false;
     }

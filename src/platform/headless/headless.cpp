@@ -29,9 +29,6 @@ struct PendingKey {
 struct State {
   std::deque<MouseStep> mouseQueue;
   std::uint32_t mouseReadsCharged = 0;  // mouse reads already counted against the queue
-  std::uint32_t readsAtLastPoll = 0;
-  bool inPoll = false;
-  bool pollServesRead = false;          // the poll under way was made by a mouse read
   std::deque<PendingKey> pendingKeys;
   std::uint64_t polls = 0;
   std::uint64_t budget = std::numeric_limits<std::uint64_t>::max();
@@ -50,7 +47,7 @@ State state;
 // read is counted but not finished; every other counted read has used up one queued poll.
 void ChargeFinishedMouseReads() {
   std::uint32_t finished = MouseFunctionCalls(3);
-  if (state.inPoll && state.pollServesRead && finished > 0) --finished;
+  if (MouseReadUnderWay() && finished > 0) --finished;
   while (state.mouseReadsCharged < finished) {
     ++state.mouseReadsCharged;
     if (state.mouseQueue.empty()) continue;
@@ -88,7 +85,7 @@ void Reset() {
   state = State{};
   ResetScreenMode();
   MouseResetDriver();
-  state.mouseReadsCharged = state.readsAtLastPoll = MouseFunctionCalls(3);
+  state.mouseReadsCharged = MouseFunctionCalls(3);
   ClearKeyQueue();
   ClearSpeakerLog();
   ClearConsoleLines();
@@ -158,14 +155,6 @@ void Poll() {
     Halt(platform::headless::kBudgetExhaustedExitCode);
   }
   ++state.polls;
-  std::uint32_t reads = MouseFunctionCalls(3);
-  state.pollServesRead = reads != state.readsAtLastPoll;
-  state.readsAtLastPoll = reads;
-  state.inPoll = true;
-  // A Halt from the hook unwinds through here; the next poll must not think it is nested.
-  struct Leave {
-    ~Leave() { state.inPoll = false; }
-  } leave;
   platform::headless::DeliverMouse();
   platform::headless::DeliverKeys();
   if (state.hook) state.hook();

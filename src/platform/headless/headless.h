@@ -1,6 +1,7 @@
 // The scripted backend: no window. Input comes from queues filled by a test or by the script
 // runner, the presented frame can be written as a PNG, and a poll budget stops a program that
 // never reaches the next step instead of letting it hang.
+// The frame is written as a PNG by platform/screen_png.h.
 //
 // A "poll" is one call of backend::Poll(), which the core makes from every input poll (mouse
 // state, KeyPressed, ReadKey). A "mouse poll" is a read of the mouse state (driver function 3).
@@ -54,12 +55,5 @@ bool ScreenOpen();
 std::uint16_t CurrentTone();
 // Milliseconds the program has waited through Delay.
 std::uint64_t WaitedMilliseconds();
-
-// The presented frame (palette applied, the pointer composited when shown and asked for) as an
-// RGB PNG of 640 x 480. False when the file could not be written.
-bool WritePng(const std::string& path, bool withPointer);
-// A frame of palette indices (640 x 480, row by row) as an RGB PNG in the colours the palette
-// shows now, without the pointer. False when the file could not be written.
-bool WriteIndexedPng(const std::string& path, const std::uint8_t* indices);
 
 }  // namespace platform::headless

@@ -1,0 +1,24 @@
+// The screen as the user sees it, written as a PNG file: for screenshots in the window, in
+// scripts and in the batch runner.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/short_text.h"
+
+namespace platform {
+
+// The presented frame (palette applied, the mouse pointer composited when it is shown and
+// withPointer is set) as an RGB PNG of 640 x 480 at the host path. With replace off an existing
+// file is never touched and the write fails. False when the file could not be written.
+bool WriteScreenPng(const std::string& hostPath, bool withPointer, bool replace = true);
+// A frame of palette indices (640 x 480, row by row) as an RGB PNG in the colours the palette
+// shows now, without the pointer. False when the file could not be written.
+bool WriteIndexedPng(const std::string& hostPath, const std::uint8_t* indices);
+
+// The first of VEXA0001.PNG, VEXA0002.PNG, ... VEXA9999.PNG that names no entry of the current
+// directory (names compared as the DOS services compare them); empty when every one is taken.
+ShortText FreeScreenshotName();
+
+}  // namespace platform
