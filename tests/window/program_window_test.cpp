@@ -1,7 +1,8 @@
 // The finished program in a real window: it starts, shows the same main screen as on the
 // headless backend, runs the rules dialog and the settings dialogs as they look there, and ends
 // with exit code 0 when "Programm beenden" is confirmed with "JA", all done with xdotool clicks
-// as a user would.
+// as a user would; F12 writes what each screen shows; and without a display it says so and
+// ends.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "png_reader.h"
@@ -138,13 +140,13 @@ class ProgramWindow : public ::testing::TestWithParam<Program> {
   }
 
   // The program's screens taken by the same program on the headless backend: a script that
-  // writes them into folder_/out.
+  // writes them into folder_/out, run in folder_ as the program is, so that what shows the
+  // current directory (the file selector) shows the same.
   void TakeReferences(const std::string& script) {
     std::ofstream((folder_ / "reference.script").string()) << script;
-    int code;
-    test_x::Run(server_.Display(),
-                {GetParam().runner, (folder_ / "reference.script").string(), (folder_ / "out").string()}, code);
-    ASSERT_EQ(code, 0);
+    pid_t runner = test_x::Spawn(server_.Display(), {GetParam().runner, "reference.script", "out"}, folder_.string());
+    ASSERT_GT(runner, 0);
+    ASSERT_EQ(test_x::WaitForExit(runner, 60000), 0);
   }
   void ReadReference(const char* name, test_png::Image& image) {
     ASSERT_TRUE(test_png::Read((folder_ / "out" / (std::string(name) + ".png")).string(), image)) << name;
@@ -166,13 +168,30 @@ class ProgramWindow : public ::testing::TestWithParam<Program> {
     pid_ = -1;
   }
 
-  void Click(unsigned long window, int screenX, int screenY) {
+  // button: 1 left, 3 right.
+  void Click(unsigned long window, int screenX, int screenY, int button = 1) {
     int code;
     test_x::Run(server_.Display(),
                 {"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(screenX * kScale + 1),
-                 std::to_string(screenY * kScale + 1), "click", "1"},
+                 std::to_string(screenY * kScale + 1), "click", std::to_string(button)},
                 code);
     ASSERT_EQ(code, 0);
+  }
+
+  void Key(const std::string& key) {
+    int code;
+    test_x::Run(server_.Display(), {"xdotool", "key", key}, code);
+    ASSERT_EQ(code, 0);
+  }
+
+  // Waits until the program has written a whole PNG of this name into its folder.
+  bool WaitForPng(const std::string& name, test_png::Image& image) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+      if (fs::exists(folder_ / name) && test_png::Read((folder_ / name).string(), image)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
   }
 
   test_x::XServer server_;
@@ -305,7 +324,68 @@ TEST_P(ProgramWindow, OpensAndClosesEachSettingsDialog) {
   QuitThroughTheMenu(window, shown);
 }
 
+// F12 in the main screen, in a run waiting in its "GO AB" box and in the file selector: each
+// time the next free name, and exactly what the program on the headless backend shows there.
+TEST_P(ProgramWindow, F12WritesWhatEachScreenShows) {
+  TakeReferences(
+      "settle 500\nscreenshot main\n"
+      "click 50 455\nsettle 5000\nscreenshot run\n"
+      "rightclick 600 460\nsettle 5000\nclick 50 15\nclick 70 66\nsettle\nscreenshot selector\n");
+  if (HasFatalFailure()) return;
+  unsigned long window = SpawnProgram();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  struct Step {
+    const char* reference;
+    const char* file;
+    std::vector<std::pair<int, int>> clicksBefore;  // left clicks, or right ones with a negative x
+  };
+  const Step steps[] = {
+      {"main", "VEXA0001.PNG", {}},
+      {"run", "VEXA0002.PNG", {{50, 455}}},                             // "Start"
+      {"selector", "VEXA0003.PNG", {{-600, 460}, {50, 15}, {70, 66}}},  // "R" ends the run; DATEI, "Bild laden..."
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.file);
+    test_png::Image expected;
+    ReadReference(step.reference, expected);
+    if (HasFatalFailure()) return;
+    for (auto [x, y] : step.clicksBefore) Click(window, x < 0 ? -x : x, y, x < 0 ? 3 : 1);
+    test_x::Picture shot;
+    Box box{};
+    ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, expected, box); }))
+        << "the window differs in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", " << box.y2 << ")";
+    Key("F12");
+    test_png::Image written;
+    ASSERT_TRUE(WaitForPng(step.file, written)) << "not written";
+    EXPECT_TRUE(written.pixels == expected.pixels) << "not the screen as shown";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramWindow,
+                         ::testing::Values(Program{"vexa3d", VEXA3D, VEXA3D_SCRIPT},
+                                           Program{"vexa3d87", VEXA3D87, VEXA3D87_SCRIPT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without a display the program must not fall back to drawing off screen and wait for clicks
+// nobody can make: one line says why and what to do instead, and it ends.
+class WithoutDisplay : public ::testing::TestWithParam<Program> {};
+
+TEST_P(WithoutDisplay, SaysWhyAndEnds) {
+  int code = 0;
+  std::string errors;
+  const auto start = std::chrono::steady_clock::now();
+  std::string out =
+      test_x::RunWithout({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {GetParam().path}, code, errors);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  RecordProperty("milliseconds", static_cast<int>(took.count()));
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(errors,
+            "Vexa 3D: there is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set). Start it "
+            "on a desktop, or run it without a window through vexa3d-script.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WithoutDisplay,
                          ::testing::Values(Program{"vexa3d", VEXA3D, VEXA3D_SCRIPT},
                                            Program{"vexa3d87", VEXA3D87, VEXA3D87_SCRIPT}),
                          [](const auto& info) { return std::string(info.param.name); });

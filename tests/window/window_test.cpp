@@ -1,9 +1,13 @@
 // The window backend on a real X server: what xdotool does to the window arrives in the mouse
 // driver and the key queue at the right screen positions, and the window shows the framebuffer.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/present.h"
 #include "platform/sdl/window_state.h"
+#include "png_reader.h"
 #include "x_server.h"
 
 namespace {
@@ -24,7 +29,7 @@ test_x::XServer* server = nullptr;
 unsigned long window = 0;
 
 class Window : public ::testing::Test {
- protected:
+ public:
   static void SetUpTestSuite() {
     if (!test_x::Installed("Xvfb") || !test_x::Installed("xdotool")) return;
     server = new test_x::XServer;
@@ -212,52 +217,276 @@ TEST_F(Window, ThePointerIsDrawnInThePictureOnlyFromItsMasks) {
   EXPECT_EQ(platform::GetPixelAbs(303, 203), 1);  // the framebuffer never holds the pointer
 }
 
-TEST_F(Window, AResizedWindowCentresTheLargestWholeScale) {
-  DrawPattern();
-  Xdo({"windowsize", std::to_string(window), "1000", "500"});
-  PollFor(300);
-  test_x::Picture shot;
-  ASSERT_TRUE(test_x::Capture(server->Display(), window, shot));
-  ASSERT_EQ(shot.width, 1000);
-  ASSERT_EQ(shot.height, 500);
-  // 640 x 480 at (180, 10), black around it.
-  std::vector<std::uint32_t> frame(640 * 480);
-  platform::RenderFrame(frame.data(), true);
-  EXPECT_EQ(shot.At(179, 250), 0u);
-  EXPECT_EQ(shot.At(820, 250), 0u);
-  EXPECT_EQ(shot.At(500, 9), 0u);
-  EXPECT_EQ(shot.At(500, 490), 0u);
-  for (int y = 0; y < 480; y += 7)
-    for (int x = 0; x < 640; x += 3) ASSERT_EQ(shot.At(180 + x, 10 + y), frame[y * 640 + x]) << x << "," << y;
-
-  Xdo({"mousemove", "--window", std::to_string(window), "280", "60", "click", "1"});
+// The first press the program reads after a click of xdotool at the window position.
+void ExpectClickLandsAt(int windowX, int windowY, std::int16_t screenX, std::int16_t screenY) {
+  Window::Xdo({"mousemove", "--window", std::to_string(window), std::to_string(windowX), std::to_string(windowY),
+               "click", "1"});
   std::int16_t x = -1, y = -1, b = 0;
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < end && b == 0) platform::MouseGetState(x, y, b);
-  EXPECT_EQ(b, 1);
-  EXPECT_EQ(x, 100);
-  EXPECT_EQ(y, 50);
-  PollFor(100);
+  EXPECT_EQ(b, 1) << "click at " << windowX << "," << windowY;
+  EXPECT_EQ(x, screenX) << "click at " << windowX << "," << windowY;
+  EXPECT_EQ(y, screenY) << "click at " << windowX << "," << windowY;
+  Window::PollFor(100);
 }
 
-TEST_F(Window, AltEnterSwitchesToFullScreenAndBack) {
+// The window shows exactly the screen at (left, top), each screen pixel as scale x scale window
+// pixels, and black around it.
+::testing::AssertionResult ShowsTheScreen(const test_x::Picture& shot, int left, int top, int scale) {
+  std::vector<std::uint32_t> frame(640 * 480);
+  platform::RenderFrame(frame.data(), true);
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const bool inside = x >= left && x < left + 640 * scale && y >= top && y < top + 480 * scale;
+      const std::uint32_t expected =
+          inside ? frame[static_cast<std::size_t>((y - top) / scale) * 640 + (x - left) / scale] : 0;
+      if (shot.At(x, y) != expected)
+        return ::testing::AssertionFailure() << "window pixel (" << x << ", " << y << ") shows " << std::hex
+                                             << shot.At(x, y) << ", not " << expected;
+    }
+  return ::testing::AssertionSuccess();
+}
+
+// Polls while waiting for the window to take the size; false when it does not within seconds.
+bool WaitForWindowSize(int width, int height, test_x::Picture& shot) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    Window::PollFor(50);
+    if (test_x::Capture(server->Display(), window, shot) && shot.width == width && shot.height == height) {
+      Window::PollFor(200);  // the picture of the new size
+      return test_x::Capture(server->Display(), window, shot);
+    }
+  }
+  return false;
+}
+
+TEST_F(Window, AResizedWindowCentresTheLargestWholeScale) {
+  DrawPattern();
+  Xdo({"windowsize", std::to_string(window), "1000", "500"});
+  test_x::Picture shot;
+  ASSERT_TRUE(WaitForWindowSize(1000, 500, shot));
+  EXPECT_TRUE(ShowsTheScreen(shot, 180, 10, 1));
+  ExpectClickLandsAt(280, 60, 100, 50);
+}
+
+// Without a window manager nobody answers a request to fill the screen, so the window itself
+// is moved over the whole of it; the picture and the clicks follow what the server reports.
+TEST_F(Window, AltEnterWithoutAWindowManagerFillsTheScreenAndComesBack) {
+  DrawPattern();
   Xdo({"mousemove", "--window", std::to_string(window), "600", "400"});
   PollFor(100);
-  // Xvfb has no window manager to make the window fill the screen; what can be seen is that
-  // the switch is asked for, both ways, and that it is no Enter for the program.
-  ASSERT_FALSE(platform::sdl::FullScreenRequested());
   Xdo({"key", "alt+Return"});
-  PollFor(300);
-  EXPECT_TRUE(platform::sdl::FullScreenRequested());
+  test_x::Picture shot;
+  ASSERT_TRUE(WaitForWindowSize(kXWidth, kXHeight, shot));
+  EXPECT_TRUE(ShowsTheScreen(shot, 160, 120, 2));
+  ExpectClickLandsAt(160, 120, 0, 0);
+  ExpectClickLandsAt(161 + 2 * 320, 121 + 2 * 40, 320, 40);
+
   Xdo({"key", "alt+Return"});
-  PollFor(300);
+  ASSERT_TRUE(WaitForWindowSize(640 * kScale, 480 * kScale, shot));
+  EXPECT_TRUE(ShowsTheScreen(shot, 0, 0, kScale));
+  ExpectClickLandsAt(641, 81, 320, 40);
   EXPECT_FALSE(platform::sdl::FullScreenRequested());
+
+  // The switch is no Enter for the program; Enter alone is.
+  EXPECT_FALSE(platform::KeyPressed());
   Xdo({"key", "Return"});
   PollFor(300);
   ASSERT_TRUE(platform::KeyPressed());
   EXPECT_EQ(platform::ReadKey(), 13);
   EXPECT_FALSE(platform::KeyPressed());
-  EXPECT_FALSE(platform::sdl::FullScreenRequested());
+}
+
+TEST_F(Window, ARefusedFullScreenRequestLeavesTheWindowedPicture) {
+  test_x::SilentWindowManager manager;
+  ASSERT_TRUE(manager.Start(server->Display()));
+  DrawPattern();
+  for (bool requested : {true, false}) {
+    Xdo({"key", "alt+Return"});
+    PollFor(500);
+    EXPECT_EQ(platform::sdl::FullScreenRequested(), requested);
+    test_x::Picture shot;
+    ASSERT_TRUE(test_x::Capture(server->Display(), window, shot));
+    ASSERT_EQ(shot.width, 640 * kScale);
+    ASSERT_EQ(shot.height, 480 * kScale);
+    EXPECT_TRUE(ShowsTheScreen(shot, 0, 0, kScale)) << (requested ? "after the request" : "after taking it back");
+    ExpectClickLandsAt(641, 81, 320, 40);
+  }
+}
+
+TEST_F(Window, AsksForAtLeastTheScreenSize) {
+  int width = 0, height = 0;
+  ASSERT_TRUE(test_x::MinimumSize(server->Display(), window, width, height));
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+}
+
+// Brightness of a window pixel, 0..255.
+int Level(std::uint32_t rgb) { return static_cast<int>(std::max({rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF})); }
+
+// Without a window manager nothing keeps the window from being made smaller than the screen;
+// then every screen pixel still shows: each picture pixel is the average of what it covers.
+TEST_F(Window, AWindowSmallerThanTheScreenLosesNoLine) {
+  // Left half: white lines one pixel wide, every third column above, every third row below;
+  // right half: one colour.
+  platform::SetFillStyle(platform::SolidFill, 0);
+  platform::Bar(0, 0, 319, 479);
+  for (int i = 0; i < 320; i += 3) {
+    platform::SetFillStyle(platform::SolidFill, 15);
+    platform::Bar(static_cast<std::int16_t>(i), 0, static_cast<std::int16_t>(i), 239);
+    if (i < 240) platform::Bar(0, static_cast<std::int16_t>(240 + i), 319, static_cast<std::int16_t>(240 + i));
+  }
+  platform::SetFillStyle(platform::SolidFill, 4);
+  platform::Bar(320, 0, 639, 479);
+  Xdo({"windowsize", std::to_string(window), "700", "400"});
+  test_x::Picture shot;
+  ASSERT_TRUE(WaitForWindowSize(700, 400, shot));
+  test_png::Write(::testing::TempDir() + "window-700x400.png", shot.pixels.data(), shot.width, shot.height);
+
+  // 533 x 400 in the middle.
+  const int left = 83, width = 533, height = 400;
+  const double across = 640.0 / width, down = 480.0 / height;
+  for (int y = 0; y < 400; y += 20) {
+    EXPECT_EQ(shot.At(left - 1, y), 0u);
+    EXPECT_EQ(shot.At(left + width, y), 0u);
+  }
+  // Each line leaves a stroke of at least a third of its light where it crosses a picture pixel
+  // most; nearest-pixel sampling leaves nothing of the lines between the sampled ones.
+  for (int i = 0; i < 318; i += 3) {
+    const int first = static_cast<int>(i / across), last = static_cast<int>((i + 1) / across - 1e-9);
+    int brightest = 0;
+    for (int c = first; c <= last; ++c) brightest = std::max(brightest, Level(shot.At(left + c, 100)));
+    EXPECT_GE(brightest, 85) << "screen column " << i;
+    if (i >= 240) continue;
+    const int firstRow = static_cast<int>((240 + i) / down), lastRow = static_cast<int>((241 + i) / down - 1e-9);
+    brightest = 0;
+    for (int r = firstRow; r <= lastRow && r < height; ++r) brightest = std::max(brightest, Level(shot.At(left + 100, r)));
+    EXPECT_GE(brightest, 85) << "screen row " << 240 + i;
+  }
+  // The light is neither lost nor made up: a third of the row is lit.
+  long sum = 0;
+  for (int c = 0; c < 266; ++c) sum += Level(shot.At(left + c, 100));
+  EXPECT_NEAR(static_cast<double>(sum) / 266, 255.0 / 3, 4);
+  // Where the screen has one colour the picture has exactly that colour.
+  for (int y = 10; y < 390; y += 10)
+    for (int c = 270; c < width - 2; c += 7) ASSERT_EQ(shot.At(left + c, y), 0xAA0000u) << c << "," << y;
+  ExpectClickLandsAt(left + 267, 200, 320, 240);
+}
+
+long ResidentKilobytes() {
+  long pages = 0, resident = 0;
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return -1;
+  if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = -1;
+  std::fclose(f);
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+TEST_F(Window, MemoryStaysFlatOverManyResizes) {
+  // The sanitizer keeps freed memory back on purpose, to catch its later use.
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer holds freed memory in quarantine";
+  DrawPattern();
+  // Measured each time at the same size, after the buffers of the other sizes are gone.
+  std::vector<long> resident;
+  for (int i = 0; i < 200; ++i) {
+    Xdo({"windowsize", std::to_string(window), std::to_string(700 + i * 37 % 900), std::to_string(500 + i * 53 % 700)});
+    PollFor(20);
+    if (i % 25 == 24) {
+      Xdo({"windowsize", std::to_string(window), "1280", "960"});
+      PollFor(150);
+      resident.push_back(ResidentKilobytes());
+    }
+  }
+  const auto [least, most] = std::minmax_element(resident.begin(), resident.end());
+  std::string all;
+  for (long kb : resident) all += std::to_string(kb) + " ";
+  EXPECT_LT(*most - *least, 2048) << "resident kB after each 25 resizes: " << all;
+}
+
+// A drag faster than the program polls: every position the window saw is read, in order, while
+// the button is held.
+TEST_F(Window, EveryPositionOfAFastDragIsRead) {
+  const std::string id = std::to_string(window);
+  std::vector<std::string> drag = {"mousemove", "--window", id, "201", "401", "mousedown", "1"};
+  std::vector<int> expected = {100};
+  for (int x = 110; x < 380; x += 10) {
+    drag.insert(drag.end(), {"mousemove", "--window", id, std::to_string(2 * x + 1), "401"});
+    expected.push_back(x);
+  }
+  drag.insert(drag.end(), {"mouseup", "1"});
+  Xdo(drag);
+  std::vector<int> read;
+  bool released = false;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end && !released) {
+    std::int16_t x, y, b;
+    platform::MouseGetState(x, y, b);
+    if (b == 1) {
+      if (read.empty() || read.back() != x) read.push_back(x);
+      EXPECT_EQ(y, 200);
+    }
+    released = !read.empty() && b == 0;
+  }
+  EXPECT_TRUE(released);
+  EXPECT_EQ(read, expected);
+}
+
+// Without a button held only where the pointer is now counts: no read hands out where it was.
+TEST_F(Window, APointerMovedWithoutButtonsIsReadWhereItIsNow) {
+  const std::string id = std::to_string(window);
+  Xdo({"mousemove", "--window", id, "101", "101"});
+  PollFor(100);
+  Xdo({"mousemove", "--window", id, "301", "201", "mousemove", "--window", id, "501", "301", "mousemove", "--window",
+       id, "701", "401"});
+  std::int16_t x = 50, y = 50, b = 0;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end && x == 50 && y == 50) platform::MouseGetState(x, y, b);
+  EXPECT_EQ(x, 350);
+  EXPECT_EQ(y, 200);
+}
+
+TEST_F(Window, F12WritesTheScreenAsShownAndTheProgramNeverSeesIt) {
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / ("window-f12-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  DrawPattern();
+  platform::MouseSetPosition(300, 200);
+  platform::MouseShowPointer();
+  Xdo({"mousemove", "--window", std::to_string(window), "601", "401"});
+  PollFor(100);
+  Xdo({"key", "F12"});
+  PollFor(300);
+  EXPECT_FALSE(platform::KeyPressed());
+  Xdo({"key", "F12"});
+  PollFor(300);
+  EXPECT_FALSE(platform::KeyPressed());
+  platform::MouseHidePointer();
+  std::filesystem::current_path(before);
+
+  std::vector<std::uint32_t> frame(640 * 480);
+  platform::RenderFrame(frame.data(), false);
+  test_png::Image first;
+  ASSERT_TRUE(test_png::Read((folder / "VEXA0001.PNG").string(), first));
+  EXPECT_EQ(first.width, 640);
+  EXPECT_EQ(first.height, 480);
+  EXPECT_TRUE(first.pixels == frame) << "VEXA0001.PNG is not the screen without the pointer";
+  EXPECT_TRUE(std::filesystem::exists(folder / "VEXA0002.PNG"));
+  if (!HasFailure()) std::filesystem::remove_all(folder);
 }
 
 TEST_F(Window, KeysArriveAsDosCodes) {

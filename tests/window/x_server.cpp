@@ -1,5 +1,6 @@
 #include "x_server.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -147,32 +148,76 @@ void XServer::Stop() {
   pid_ = -1;
 }
 
-std::string Run(const std::string& display, const std::vector<std::string>& args, int& exitCode) {
+namespace {
+
+// Runs args in env; its standard output, and its standard error into errors when given.
+std::string RunIn(const std::vector<std::string>& env, const std::vector<std::string>& args, int& exitCode,
+                  std::string* errors) {
   exitCode = -1;
-  int out[2];
+  int out[2], err[2];
   if (pipe(out) != 0) return {};
-  std::vector<std::string> env = EnvironmentWith(display);
+  if (pipe(err) != 0) {
+    close(out[0]);
+    close(out[1]);
+    return {};
+  }
   std::vector<char*> envp = Argv(env);
   std::vector<char*> argv = Argv(args);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  if (errors) posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, err[0]);
   pid_t pid;
   int rc = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
+  close(err[1]);
   std::string text;
   if (rc == 0) {
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    // Both pipes at once, so a program that fills one while the other is read never blocks.
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* into[2] = {&text, errors};
+    int open = 2;
+    while (open > 0 && poll(fds, 2, -1) > 0) {
+      for (int i = 0; i < 2; ++i) {
+        if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        char buffer[256];
+        ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+        if (n > 0) {
+          if (into[i]) into[i]->append(buffer, static_cast<std::size_t>(n));
+        } else {
+          fds[i].fd = -1;
+          --open;
+        }
+      }
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) exitCode = WEXITSTATUS(status);
   }
   close(out[0]);
+  close(err[0]);
   return text;
+}
+
+}  // namespace
+
+std::string Run(const std::string& display, const std::vector<std::string>& args, int& exitCode) {
+  return RunIn(EnvironmentWith(display), args, exitCode, nullptr);
+}
+
+std::string RunWithout(const std::vector<std::string>& unset, const std::vector<std::string>& args, int& exitCode,
+                       std::string& errors) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry(*e);
+    bool keep = true;
+    for (const std::string& name : unset) keep = keep && entry.rfind(name + "=", 0) != 0;
+    if (keep) env.push_back(entry);
+  }
+  return RunIn(env, args, exitCode, &errors);
 }
 
 pid_t Spawn(const std::string& display, const std::vector<std::string>& args, const std::string& folder) {
@@ -202,7 +247,8 @@ int WaitForExit(pid_t pid, int timeoutMs) {
 
 unsigned long FindWindow(const std::string& display, const std::string& title) {
   int code;
-  std::string out = Run(display, {"xdotool", "search", "--name", "^" + title + "$"}, code);
+  // Only a window that is shown: a program may make and drop others before it.
+  std::string out = Run(display, {"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, code);
   std::stringstream lines(out);
   unsigned long id = 0;
   lines >> id;
@@ -241,6 +287,21 @@ bool Capture(const std::string& display, unsigned long window, Picture& picture)
   return image != nullptr;
 }
 
+bool MinimumSize(const std::string& display, unsigned long window, int& width, int& height) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return false;
+  XErrorsNoted errors;
+  XSizeHints hints{};
+  long supplied = 0;
+  bool ok = XGetWMNormalHints(d, window, &hints, &supplied) != 0 && !errors.Failed(d) && (hints.flags & PMinSize);
+  if (ok) {
+    width = hints.min_width;
+    height = hints.min_height;
+  }
+  XCloseDisplay(d);
+  return ok;
+}
+
 bool SendCloseRequest(const std::string& display, unsigned long window) {
   Display* d = XOpenDisplay(display.c_str());
   if (!d) return false;
@@ -255,6 +316,33 @@ bool SendCloseRequest(const std::string& display, unsigned long window) {
   bool ok = XSendEvent(d, window, False, NoEventMask, &e) != 0 && !errors.Failed(d);
   XCloseDisplay(d);
   return ok;
+}
+
+bool SilentWindowManager::Start(const std::string& display) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return false;
+  display_ = d;
+  const ::Window root = DefaultRootWindow(d);
+  ::Window check = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
+  check_ = check;
+  const Atom checkAtom = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  XChangeProperty(d, root, checkAtom, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&check), 1);
+  XChangeProperty(d, check, checkAtom, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&check), 1);
+  Atom supported[2] = {XInternAtom(d, "_NET_WM_STATE", False), XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False)};
+  XChangeProperty(d, root, XInternAtom(d, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(supported), 2);
+  XSync(d, False);
+  return true;
+}
+
+SilentWindowManager::~SilentWindowManager() {
+  Display* d = static_cast<Display*>(display_);
+  if (!d) return;
+  const ::Window root = DefaultRootWindow(d);
+  XDeleteProperty(d, root, XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False));
+  XDeleteProperty(d, root, XInternAtom(d, "_NET_SUPPORTED", False));
+  XDestroyWindow(d, check_);
+  XCloseDisplay(d);
 }
 
 }  // namespace test_x

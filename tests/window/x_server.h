@@ -29,13 +29,17 @@ class XServer {
 // Runs a program with DISPLAY set and returns its standard output; exitCode is its exit status
 // (-1 when it could not be run or did not end normally).
 std::string Run(const std::string& display, const std::vector<std::string>& args, int& exitCode);
+// The same in an environment of the test's own without these variables; errors receives the
+// program's standard error.
+std::string RunWithout(const std::vector<std::string>& unset, const std::vector<std::string>& args, int& exitCode,
+                       std::string& errors);
 
 // Starts a program with DISPLAY set in the folder given, without waiting.
 pid_t Spawn(const std::string& display, const std::vector<std::string>& args, const std::string& folder);
 // Waits up to timeoutMs for the process to end; its exit status, or -1 on a signal, -2 on timeout.
 int WaitForExit(pid_t pid, int timeoutMs);
 
-// The X id of the first window with exactly this title, 0 when there is none (yet).
+// The X id of the first shown window with exactly this title, 0 when there is none (yet).
 unsigned long FindWindow(const std::string& display, const std::string& title);
 
 // The window's content as 0x00RRGGBB pixels, row-major.
@@ -46,7 +50,22 @@ struct Picture {
 };
 bool Capture(const std::string& display, unsigned long window, Picture& picture);
 
+// The smallest size the window asks a window manager to allow; false when it asks for none.
+bool MinimumSize(const std::string& display, unsigned long window, int& width, int& height);
+
 // What a window manager sends when the user clicks the close button.
 bool SendCloseRequest(const std::string& display, unsigned long window);
+
+// Sets the properties by which a window manager tells that it can make windows fill the screen,
+// and then does nothing: every request is refused by silence. Gone with the object.
+class SilentWindowManager {
+ public:
+  ~SilentWindowManager();
+  bool Start(const std::string& display);
+
+ private:
+  void* display_ = nullptr;  // the X connection that owns the check window
+  unsigned long check_ = 0;
+};
 
 }  // namespace test_x

@@ -2,22 +2,40 @@
 // those polls: input is pumped into the mouse driver and the key queue at most about once a
 // millisecond, the frame is presented at most about 60 times a second when it has changed, and
 // a program that only waits is put to sleep until the next event.
+//
+// The picture always follows the sizes the system reports for the window and its drawable, never
+// the sizes the backend asked for: a request to fill the screen may be granted, refused or
+// granted late, and each answer arrives as an ordinary change of size.
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
-#include <deque>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/present.h"
+#include "platform/screen_png.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/layout.h"
+#include "platform/sdl/pointer_queue.h"
+#include "platform/sdl/shrink.h"
 #include "platform/sdl/tone.h"
+#include "platform/sdl/video_driver.h"
 #include "platform/sdl/window_state.h"
+#include "platform/sdl/x11_window.h"
 
 namespace platform::sdl {
 namespace {
@@ -30,14 +48,7 @@ constexpr Uint32 kIdleSleepMs = 10;     // longest sleep in one poll; an event e
 constexpr Uint32 kLongIdleSleepMs = 30;
 constexpr Uint64 kBusyGapMs = 2;        // this long between polls: the program computes, it does not wait
 constexpr unsigned kDrawingPollsPerClock = 64;
-constexpr Uint64 kStaleButtonsMs = 250;  // a button change nobody read for this long is history
-
-// A button change waiting to be seen. The program reads the state, not the events, so a press
-// and its release arriving in one pump must both be read before the next change is shown.
-struct ButtonState {
-  int x, y;
-  std::int16_t buttons;
-};
+constexpr int kSmallestWindowShare = 4;  // on a desktop smaller than the screen: a quarter of it
 
 // What the presented picture depends on besides the framebuffer.
 struct Look {
@@ -52,15 +63,14 @@ struct Window {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
-  std::vector<std::uint32_t> frame;
-  bool fullScreen = false;
+  std::vector<std::uint32_t> frame, shrunk;
+  Shrink shrink;
 
-  int pointerX = kScreenWidth / 2, pointerY = kScreenHeight / 2;  // where the user put it
-  std::int16_t buttons = 0;
-  std::deque<ButtonState> buttonQueue;
-  bool frontShown = false;
-  std::uint32_t frontShownAtRead = 0;
-  Uint64 frontShownAt = 0;
+  bool fullScreen = false;
+  FullScreenWay fullScreenWay = FullScreenWay::kVideoLibrary;
+  SDL_Rect windowed{};  // where the window was before it was moved over the whole screen
+
+  PointerQueue pointer;
 
   Uint64 lastPump = 0, lastPresentCheck = 0, lastActivity = 0, lastPollEnd = 0;
   Uint64 presentGap = kFrameMs;
@@ -72,6 +82,24 @@ struct Window {
 
 Window w;
 
+// Where the screen sits in the drawable, from the sizes the system reports now.
+struct Placement {
+  Rect picture;        // in drawable pixels
+  int windowW, windowH;  // the window in the units of its events
+  int drawableW, drawableH;
+};
+
+Placement CurrentPlacement() {
+  Placement p{};
+  SDL_GetWindowSize(w.window, &p.windowW, &p.windowH);
+  if (SDL_GetRendererOutputSize(w.renderer, &p.drawableW, &p.drawableH) != 0) {
+    p.drawableW = p.windowW;
+    p.drawableH = p.windowH;
+  }
+  p.picture = PresentationRect(p.drawableW, p.drawableH);
+  return p;
+}
+
 Look CurrentLook() {
   Look look{};
   look.screenChanges = ScreenChangeCount();
@@ -81,21 +109,29 @@ Look CurrentLook() {
     Rgb rgb = PresentedColour(static_cast<std::uint8_t>(c));
     look.colours[c] = (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b;
   }
-  look.pointerX = w.pointerX;
-  look.pointerY = w.pointerY;
+  look.pointerX = w.pointer.X();
+  look.pointerY = w.pointer.Y();
   return look;
 }
 
 void Present() {
   RenderFrame(w.frame.data(), true);
-  SDL_UpdateTexture(w.texture, nullptr, w.frame.data(), kScreenWidth * 4);
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
-  Rect p = PresentationRect(outW, outH);
-  SDL_Rect dest{p.x, p.y, p.w, p.h};
+  const Placement p = CurrentPlacement();
+  const Rect& r = p.picture;
+  // The texture is always the screen's size: a smaller picture uses its top left corner, so a
+  // resize creates nothing.
+  SDL_Rect source{0, 0, kScreenWidth, kScreenHeight};
+  if (r.w < kScreenWidth) {
+    w.shrink.Apply(w.frame.data(), r.w, r.h, w.shrunk.data(), kScreenWidth);
+    source = {0, 0, r.w, r.h};
+    SDL_UpdateTexture(w.texture, &source, w.shrunk.data(), kScreenWidth * 4);
+  } else {
+    SDL_UpdateTexture(w.texture, nullptr, w.frame.data(), kScreenWidth * 4);
+  }
+  SDL_Rect dest{r.x, r.y, r.w, r.h};
   SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
   SDL_RenderClear(w.renderer);
-  SDL_RenderCopy(w.renderer, w.texture, nullptr, &dest);
+  SDL_RenderCopy(w.renderer, w.texture, &source, &dest);
   SDL_RenderPresent(w.renderer);
 }
 
@@ -114,64 +150,12 @@ void PresentIfChanged() {
 }
 
 void ToScreen(int windowX, int windowY, int& x, int& y) {
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(w.window, &ww, &wh);
-  WindowToScreen(PresentationRect(ww, wh), windowX, windowY, x, y);
-}
-
-void PointerMoved(int x, int y) {
-  w.pointerX = x;
-  w.pointerY = y;
-  if (w.buttonQueue.empty()) {
-    MouseMovedTo(x, y);
-    return;
-  }
-  // The newest queued state goes with the pointer; it is shown once those before it were read.
-  ButtonState& newest = w.buttonQueue.back();
-  newest.x = x;
-  newest.y = y;
-  if (w.buttonQueue.size() == 1 && w.frontShown) MouseMovedTo(x, y);
-}
-
-void ButtonsChanged(std::int16_t buttons) {
-  w.buttons = buttons;
-  w.buttonQueue.push_back({w.pointerX, w.pointerY, buttons});
-}
-
-// Shows queued button states one after another, each until the program has surely read it:
-// the driver counts a read before it polls, so two more reads means one has returned with it.
-void ShowQueuedButtons() {
-  while (!w.buttonQueue.empty()) {
-    if (!w.frontShown) {
-      const ButtonState& s = w.buttonQueue.front();
-      MouseMovedTo(s.x, s.y);
-      MouseButtonsChanged(s.buttons);
-      w.frontShown = true;
-      w.frontShownAtRead = MouseFunctionCalls(3);
-      w.frontShownAt = w.lastPump;
-      return;
-    }
-    if (MouseFunctionCalls(3) - w.frontShownAtRead < 2) return;
-    if (w.buttonQueue.size() == 1) {
-      // The last state simply stays in the driver.
-      w.buttonQueue.clear();
-      w.frontShown = false;
-      return;
-    }
-    w.buttonQueue.pop_front();
-    w.frontShown = false;
-  }
-}
-
-// While the program does not read the mouse at all (a run that only watches the keyboard), the
-// clicks of that time are not kept for later: the driver shows the buttons as they are now.
-void DropStaleButtons(Uint64 now) {
-  if (w.buttonQueue.size() < 2 || !w.frontShown || MouseFunctionCalls(3) != w.frontShownAtRead ||
-      now - w.frontShownAt < kStaleButtonsMs)
-    return;
-  ButtonState latest = w.buttonQueue.back();
-  w.buttonQueue.assign(1, latest);
-  w.frontShown = false;
+  const Placement p = CurrentPlacement();
+  // Events count in window units; the picture is placed in drawable pixels, which are more of
+  // them on a high-density display.
+  const long long dx = p.windowW > 0 ? static_cast<long long>(windowX) * p.drawableW / p.windowW : windowX;
+  const long long dy = p.windowH > 0 ? static_cast<long long>(windowY) * p.drawableH / p.windowH : windowY;
+  WindowToScreen(p.picture, static_cast<int>(dx), static_cast<int>(dy), x, y);
 }
 
 std::int16_t ButtonBit(Uint8 sdlButton) {
@@ -187,10 +171,53 @@ std::int16_t ButtonBit(Uint8 sdlButton) {
   }
 }
 
+// The whole screen of the display the window is on.
+SDL_Rect DisplayArea() {
+  SDL_Rect area{0, 0, kScreenWidth, kScreenHeight};
+  int display = SDL_GetWindowDisplayIndex(w.window);
+  SDL_GetDisplayBounds(display < 0 ? 0 : display, &area);
+  return area;
+}
+
 void ToggleFullScreen() {
   w.fullScreen = !w.fullScreen;
-  SDL_SetWindowFullscreen(w.window, w.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Leaving goes back the way the window came, whatever has started or ended meanwhile.
+  if (w.fullScreen) w.fullScreenWay = HowToFillTheScreen(w.window);
+  switch (w.fullScreenWay) {
+    case FullScreenWay::kVideoLibrary:
+      SDL_SetWindowFullscreen(w.window, w.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      break;
+    case FullScreenWay::kWindowManager:
+      AskWindowManagerForFullScreen(w.window, w.fullScreen);
+      break;
+    case FullScreenWay::kGeometry:
+      if (w.fullScreen) {
+        SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
+        SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
+        const SDL_Rect area = DisplayArea();
+        SDL_SetWindowPosition(w.window, area.x, area.y);
+        SDL_SetWindowSize(w.window, area.w, area.h);
+      } else {
+        SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);
+        SDL_SetWindowPosition(w.window, w.windowed.x, w.windowed.y);
+      }
+      break;
+  }
   w.mustPresent = true;
+}
+
+// F12: the screen as shown, beside the program's files. The program never sees the key.
+void SaveScreenshot() {
+  const ShortText name = FreeScreenshotName();
+  const std::string shown = Utf8FromShortText(name);
+  if (name.size() == 0) {
+    std::fprintf(stderr, "Vexa 3D: no screenshot written: VEXA0001.PNG to VEXA9999.PNG all exist\n");
+  } else if (WriteScreenPng(HostPathOf(name), false, false)) {
+    std::fprintf(stderr, "Vexa 3D: screenshot %s\n", shown.c_str());
+  } else {
+    std::fprintf(stderr, "Vexa 3D: the screenshot %s could not be written: %s\n", shown.c_str(),
+                 std::strerror(errno));
+  }
 }
 
 void Handle(const SDL_Event& e) {
@@ -205,7 +232,7 @@ void Handle(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // A release outside the window may never arrive; nothing stays held.
-          if (w.buttons != 0) ButtonsChanged(0);
+          if (w.pointer.HeldButtons() != 0) w.pointer.ButtonsChanged(0);
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -219,7 +246,7 @@ void Handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION: {
       int x, y;
       ToScreen(e.motion.x, e.motion.y, x, y);
-      PointerMoved(x, y);
+      w.pointer.Moved(x, y);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -228,14 +255,19 @@ void Handle(const SDL_Event& e) {
       if (bit == 0) break;
       int x, y;
       ToScreen(e.button.x, e.button.y, x, y);
-      PointerMoved(x, y);
-      ButtonsChanged(static_cast<std::int16_t>(e.type == SDL_MOUSEBUTTONDOWN ? (w.buttons | bit) : (w.buttons & ~bit)));
+      w.pointer.Moved(x, y);
+      const std::int16_t held = w.pointer.HeldButtons();
+      w.pointer.ButtonsChanged(static_cast<std::int16_t>(e.type == SDL_MOUSEBUTTONDOWN ? (held | bit) : (held & ~bit)));
       break;
     }
     case SDL_KEYDOWN: {
       SDL_Keycode key = e.key.keysym.sym;
       if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
         if (!e.key.repeat) ToggleFullScreen();
+        break;
+      }
+      if (key == SDLK_F12) {
+        if (!e.key.repeat) SaveScreenshot();
         break;
       }
       std::uint8_t codes[2];
@@ -284,18 +316,36 @@ using platform::sdl::w;
 bool OpenScreen() {
   using namespace platform::sdl;
   if (w.window) return true;
+#if defined(__GLIBC__)
+  // The drawable's buffers are made anew at every resize. With the allocator's threshold left
+  // to adapt, the first freed buffer raises it, and the later ones come from the heap, where
+  // they stay as holes the process never gives back: memory grew with every resize.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   // The program asks its own quit question when the window is closed; SDL must not end it.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // Ctrl+C and kill end the program as they end any other.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  std::string whyNot;
+  if (!StartVideo(whyNot)) {
+    // Not the program's own graphics failure: nothing is wrong with it, it is only started where
+    // no window can be shown.
+    std::fprintf(stderr, "%s\n", whyNot.c_str());
+    Halt(1);
+  }
 
   int scale = 1;
+  bool roomForTheScreen = true;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = InitialScale(usable.w * 9 / 10, usable.h * 9 / 10);
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    scale = InitialScale(usable.w * 9 / 10, usable.h * 9 / 10);
+    roomForTheScreen = usable.w >= kScreenWidth && usable.h >= kScreenHeight;
+  }
+  // Hidden until the renderer is made: a renderer may need a window of another kind, and the
+  // first one is then replaced, which the user would see as a window coming and going.
   w.window = SDL_CreateWindow("Vexa 3D", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                              kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+                              kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (w.window) {
     w.renderer = SDL_CreateRenderer(w.window, -1, 0);
     if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
@@ -307,11 +357,19 @@ bool OpenScreen() {
     CloseWindow();
     return false;
   }
-  SDL_SetWindowMinimumSize(w.window, kScreenWidth / 4, kScreenHeight / 4);
+  // Smaller than the screen, every picture pixel stands for more than one screen pixel; only a
+  // desktop too small for the screen should need that.
+  if (roomForTheScreen)
+    SDL_SetWindowMinimumSize(w.window, kScreenWidth, kScreenHeight);
+  else
+    SDL_SetWindowMinimumSize(w.window, kScreenWidth / kSmallestWindowShare, kScreenHeight / kSmallestWindowShare);
+  SDL_ShowWindow(w.window);
   // The program draws its own pointer from the driver's masks.
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   w.frame.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
+  w.shrunk.assign(w.frame.size(), 0);
+  w.pointer.Reset();
   w.lastActivity = SDL_GetTicks64();
   w.changesSeen = w.changesAtClock = ScreenChangeCount();
   w.mustPresent = true;
@@ -329,7 +387,7 @@ void Poll() {
     w.changesSeen = changes;
     // While the program draws between polls, even reading the clock at each would show.
     if (++w.drawingPolls < kDrawingPollsPerClock) {
-      if (!w.buttonQueue.empty()) ShowQueuedButtons();
+      w.pointer.Poll(w.lastPump);
       return;
     }
   }
@@ -343,21 +401,19 @@ void Poll() {
     w.lastPump = now;
     PumpEvents();
   }
-  DropStaleButtons(now);
-  ShowQueuedButtons();
+  w.pointer.Poll(now);
   if (now - w.lastPresentCheck >= w.presentGap || w.mustPresent) {
     w.lastPresentCheck = now;
     PresentIfChanged();
   }
   Uint64 idle = now - w.lastActivity;
   // A change still to be shown keeps the program awake; the last one, shown, stays in the driver.
-  bool buttonsShown = w.buttonQueue.empty() || (w.buttonQueue.size() == 1 && w.frontShown);
-  if (idle >= kIdleAfterMs && buttonsShown) {
+  if (idle >= kIdleAfterMs && w.pointer.Settled()) {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(idle >= kLongIdleMs ? kLongIdleSleepMs : kIdleSleepMs))) {
       Handle(e);
       PumpEvents();
-      ShowQueuedButtons();
+      w.pointer.Poll(now);
     }
     now = SDL_GetTicks64();
   }
