@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -91,11 +92,15 @@ class ProgramWindow : public ::testing::TestWithParam<Program> {
     if (!test_x::Installed("Xvfb") || !test_x::Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
     std::string why;
     ASSERT_TRUE(server_.Start(1600, 1200, why)) << why;
-    // A folder of each test's own: the tests of one program run side by side, and so do the
-    // test runs of other checkouts on the same machine.
-    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(test.begin(), test.end(), '/', '-');
-    folder_ = fs::path(::testing::TempDir()) / ("window-" + test + "-" + std::to_string(getpid()));
+    // A folder of each test process's own: the tests of one program run side by side, and so do
+    // the test runs of other checkouts on the same machine. Its name has eight characters at
+    // most, so the file selector shows it as it is: a longer one is shown by a short alias that
+    // depends on the other folders there at that moment, and the headless reference and the
+    // window could differ.
+    char name[16];
+    std::snprintf(name, sizeof name, "VX%06X", static_cast<unsigned>(getpid()) & 0xFFFFFFu);
+    folder_ = fs::path(::testing::TempDir()) / name;
+    RecordProperty("folder", folder_.string());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -352,8 +357,11 @@ TEST_P(ProgramWindow, F12WritesWhatEachScreenShows) {
     for (auto [x, y] : step.clicksBefore) Click(window, x < 0 ? -x : x, y, x < 0 ? 3 : 1);
     test_x::Picture shot;
     Box box{};
-    ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, expected, box); }))
-        << "the window differs in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", " << box.y2 << ")";
+    const bool shown =
+        WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, expected, box); });
+    if (!shown) WritePicture(shot, folder_ / (std::string(step.reference) + "-window.png"));
+    ASSERT_TRUE(shown) << "the window differs in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", " << box.y2
+                       << ")";
     Key("F12");
     test_png::Image written;
     ASSERT_TRUE(WaitForPng(step.file, written)) << "not written";
