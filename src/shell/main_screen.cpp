@@ -39,6 +39,27 @@ void PlainLabel(std::int16_t x, std::int16_t y, std::uint16_t colour, const plat
   ui::FastTextAt(x, y, label);
 }
 
+// A counter below -9999 has a sixth character, at x 94..101, beyond the number column and over
+// the right edges of the status box and of the control panel. Before each value they are drawn
+// there again, or each value would be written over the last. A digit leaves the last column of
+// its cell blank, so the view area at x 101 is never written.
+void ClearCounterSixthCell() {
+  struct Stretch {
+    std::int16_t x1, x2;
+    std::uint8_t colour;
+  };
+  const Stretch stretches[] = {
+      {94, 94, ui::SunkenPanel.fill},   // the status box's face
+      {95, 96, ui::SunkenPanel.dark},   // its right edge
+      {97, 98, ui::RaisedPanel.fill},   // the control panel's face
+      {99, 100, ui::RaisedPanel.dark},  // its right edge
+  };
+  for (const Stretch& s : stretches) {
+    platform::SetFillStyle(platform::SolidFill, s.colour);
+    ui::FastBar(s.x1, 65, s.x2, 72);
+  }
+}
+
 }  // namespace
 
 const ui::Button kControls[kControlCount] = {
@@ -116,6 +137,7 @@ void DrawStatusPanel(std::uint8_t countOnly) {
   const auto green = static_cast<std::uint16_t>(greenCount);
   if (countOnly) return;
 
+  ClearCounterSixthCell();
   view::SetCellColours(14, 14);
   ui::FastBar(51, 65, 93, 110);
   PlainLabel(54, 65, 0, RightAligned(sim::generationCounter, 5));

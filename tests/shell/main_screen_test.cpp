@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/graph.h"
 #include "platform/present.h"
+#include "shell/number_text.h"
 #include "shell_test_support.h"
 #include "sim/model.h"
+#include "sim/step.h"
 
 namespace {
 
@@ -205,6 +208,43 @@ TEST_F(MainScreenTest, RedrawClearsTheNumberColumn) {
   EXPECT_EQ(StatusNumber(kCounterLine), "    5");
   EXPECT_EQ(platform::GetPixelAbs(51, 65), 14);
   EXPECT_EQ(platform::GetPixelAbs(93, 110), 14);
+}
+
+// A counter below -9999 has a sixth character, beyond the number column, over the right edges of
+// the status box and the control panel, its last column on the view area. From -32768 upward,
+// after each generation, the six cells from x 54 show exactly the new value: the first five read
+// as text, and the sixth holds the pixels of its digit (or none) in colour 0 and everywhere else
+// what the main screen shows there.
+TEST_F(MainScreenTest, TheCounterBelowMinus9999LeavesNothingBehind) {
+  const harness::Frame before = harness::Snapshot();
+  const std::uint8_t* font = platform::BuiltInFont();
+  const auto check = [&] {
+    const int value = sim::generationCounter;
+    std::string text = Bytes(shell::RightAligned(value, 5));
+    text.resize(6, ' ');
+    ASSERT_EQ(ReadText(54, 65, 5, 0), text.substr(0, 5)) << value;
+    for (int r = 0; r < 8; ++r)
+      for (int b = 0; b < 8; ++b) {
+        const int x = 94 + b, y = 65 + r;
+        const bool set = (font[8 * static_cast<std::uint8_t>(text[5]) + r] & (0x80 >> b)) != 0;
+        ASSERT_EQ(platform::GetPixelAbs(x, y), set ? 0 : before[y * 640 + x]) << value << " at " << x << "," << y;
+      }
+  };
+  sim::generationCounter = -32768;
+  shell::DrawStatusPanel(0);
+  check();
+  while (sim::generationCounter < -9990 && !HasFatalFailure()) {
+    sim::AdvanceGeneration();
+    shell::DrawStatusPanel(0);
+    check();
+  }
+  // "Datum auf Null setzen" after a six-character value, then one generation.
+  sim::generationCounter = 0;
+  shell::DrawStatusPanel(0);
+  sim::AdvanceGeneration();
+  shell::DrawStatusPanel(0);
+  check();
+  EXPECT_EQ(ReadText(54, 65, 5, 0), "    1");
 }
 
 TEST_F(MainScreenTest, CountOnlyLeavesTheScreenUntouched) {
