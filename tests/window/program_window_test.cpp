@@ -369,6 +369,73 @@ TEST_P(ProgramWindow, F12WritesWhatEachScreenShows) {
   }
 }
 
+// The plane editor in the real window: a drag across a row of a 28-wide plane, made faster than
+// the program polls, paints every cell of the row, as the same drag does on the headless backend
+// where every position is a poll of its own; "Fertig" brings back the main screen.
+TEST_P(ProgramWindow, AFastDragInTheEditorPaintsEveryCellOfARow) {
+  // Y from 15 to 28 makes the cells 14 pixels wide: row 0 of the x,y plane runs over x = 8..399.
+  std::ostringstream script;
+  script << "settle 500\nscreenshot main\nclick 258 15\nsettle\n";
+  for (int i = 0; i < 13; ++i) script << "click 598 298\n";
+  script << "settle\nmouse 10 40\n";
+  for (int x = 10; x <= 398; x += 6) script << "mouse " << x << " 40 left\n";
+  script << "mouse 398 40\nmouse 530 200\nsettle\nscreenshot painted\n"
+            "click 38 461\nmouse 530 200\nsettle 500\nscreenshot painted-main\n";
+  TakeReferences(script.str());
+  if (HasFatalFailure()) return;
+  test_png::Image main, painted, paintedMain;
+  ReadReference("main", main);
+  ReadReference("painted", painted);
+  ReadReference("painted-main", paintedMain);
+  if (HasFatalFailure()) return;
+  // On the headless backend the whole row is painted.
+  const auto cellCentre = [](int c) { return 15 + 14 * c; };
+  const std::uint32_t face = painted.pixels[40 * 640 + cellCentre(0)];
+  for (int c = 0; c < 28; ++c) ASSERT_EQ(painted.pixels[40 * 640 + cellCentre(c)], face) << "reference cell " << c;
+
+  unsigned long window = SpawnProgram();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  Box box{};
+  test_x::Picture shot;
+  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, main, box); }))
+      << "no main screen";
+
+  Click(window, 258, 15);  // EDITOR
+  for (int i = 0; i < 13; ++i) Click(window, 598, 298);  // "+" Y
+  // The grid of 28 columns has its closing line at x = 400.
+  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) {
+    return s.At(400 * kScale, 200 * kScale) == painted.pixels[200 * 640 + 400];
+  })) << "the editor did not show a 28-wide plane";
+
+  // The whole drag in one xdotool call: its motions come far faster than one per poll.
+  const auto at = [](int v) { return std::to_string(v * kScale + 1); };
+  const std::string id = std::to_string(window);
+  std::vector<std::string> drag = {"xdotool", "mousemove", "--window", id, at(10), at(40), "mousedown", "1"};
+  for (int x = 16; x <= 398; x += 6)
+    for (const std::string& word : {std::string("mousemove"), std::string("--window"), id, at(x), at(40)})
+      drag.push_back(word);
+  for (const std::string& word : {std::string("mouseup"), std::string("1"), std::string("mousemove"),
+                                  std::string("--window"), id, at(530), at(200)})
+    drag.push_back(word);
+  int code;
+  test_x::Run(server_.Display(), drag, code);
+  ASSERT_EQ(code, 0);
+
+  const bool allPainted =
+      WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, painted, box); });
+  int unpainted = 0;
+  for (int c = 0; c < 28; ++c) unpainted += shot.At(cellCentre(c) * kScale, 40 * kScale) != face;
+  EXPECT_TRUE(allPainted) << unpainted << " of the row's 28 cells unpainted; the window differs in (" << box.x1
+                          << ", " << box.y1 << ")-(" << box.x2 << ", " << box.y2 << ")";
+
+  Click(window, 38, 461);  // "Fertig"
+  test_x::Run(server_.Display(), {"xdotool", "mousemove", "--window", id, at(530), at(200)}, code);
+  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, paintedMain, box); }))
+      << "the main screen did not come back: it differs in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", "
+      << box.y2 << ")";
+  QuitThroughTheMenu(window, shot);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramWindow,
                          ::testing::Values(Program{"vexa3d", VEXA3D, VEXA3D_SCRIPT},
                                            Program{"vexa3d87", VEXA3D87, VEXA3D87_SCRIPT}),
