@@ -115,6 +115,8 @@ void DrawActiveCount() {
 }
 
 void DrawCellValue(int state) {
+  // So that a wider value drawn before leaves nothing beside the box.
+  ClearToGrey(InCellValueRow(L::kValueBoxWithGaps, state));
   ui::DrawButtonPressed(InCellValueRow(L::kValueBox, state),
                         Decimal(sim::CellValue(static_cast<sim::CellState>(state)), 0));
 }

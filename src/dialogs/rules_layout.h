@@ -81,6 +81,9 @@ inline constexpr std::int16_t kCellValueLabelX = 432, kCellValueLabelY = 395;
 inline constexpr Rect kPlusButton{560, 391, 576, 407};
 inline constexpr Rect kValueBox{580, 391, 596, 407};
 inline constexpr Rect kMinusButton{600, 391, 616, 407};
+// The box with the gaps to both buttons: a value above 99 (a foreign configuration) is wider than
+// its box and reaches into them.
+inline constexpr Rect kValueBoxWithGaps{577, 391, 599, 407};
 inline constexpr std::int16_t kCellValuesTitleY = 378;
 
 // ---- The expression panel ----

@@ -669,6 +669,20 @@ TEST_F(RulesDialogTest, CellValuesStepWithinZeroToNine) {
         }}});
 }
 
+// A value of three digits, which only a configuration written elsewhere brings, is wider than its
+// box; once it falls to two digits nothing of it may stay beside the box.
+TEST_F(RulesDialogTest, AThreeDigitCellValueLeavesNothingWhenItNarrows) {
+  sim::CellValue(sim::Dead) = 100;
+  Run({{DialogWaiting, [] { ClickMinus(0); }},
+       {DialogWaiting, [] {
+          EXPECT_EQ(sim::CellValue(sim::Dead), 99);
+          ExpectElements({Bar("gap left of the box", {577, 391, 579, 407}, 14),
+                          Bar("gap right of the box", {597, 391, 599, 407}, 14),
+                          Btn("value box", {580, 391, 596, 407}, "99", true), Btn("+", {560, 391, 576, 407}, "+"),
+                          Btn("-", {600, 391, 616, 407}, "-")});
+        }}});
+}
+
 TEST_F(RulesDialogTest, NewClearsEveryGroupAndKeepsTheCellValues) {
   for (int g = 2; g <= 5; ++g) sim::RuleAt(g, 4) = sim::Rule{1, 3, 4, 5, 6, 3, 8};
   sim::CellValue(sim::Red) = 7;
