@@ -305,7 +305,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::create_directory(folder);
   WriteHost(outside, {'a', 'l', 't'});
   if (::chdir(folder.c_str()) != 0) std::abort();
-  platform::ForgetShownNames();
+  platform::ResetDosServices();
 
   const std::vector<std::string> made = MakeEntries(data, size);
   std::map<std::string, Entry> byShown;

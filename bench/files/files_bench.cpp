@@ -59,7 +59,7 @@ void BM_ListFullDirectory(benchmark::State& state) {
   }
   files::FileSelectorState selector;
   selector.isImage = true;
-  platform::ShortText path = platform::GetDir();
+  const std::string path = platform::GetDir();
   for (auto _ : state) {
     files::BuildListing(selector, path);
     files::SortListing(selector);

@@ -58,11 +58,9 @@ void EditPath(FileSelectorState& selector) {
   } while (!changed || selector.path.empty());
 
   // A relative path is listed as the directory it led to, as a directory click shows it.
-  selector.path = platform::GetDir();
+  ListCurrentDirectory(selector);
   ui::DrawPanel(layout::kPathField, ui::RaisedPanel);
   ShowPathField(selector.path);
-  BuildListing(selector, selector.path);
-  SortListing(selector);
   ResetToFirstEntry(selector);
   ShowNameField(selector.listing[1]);
   DrawListPage(selector, 1, 24);

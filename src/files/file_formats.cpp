@@ -7,6 +7,7 @@
 #include "sim/model.h"
 #include "ui/message_box.h"
 #include "ui/mouse.h"
+#include "ui/saved_area.h"
 #include "view/view_settings.h"
 
 namespace files {
@@ -25,6 +26,14 @@ void ShowFileError(const ShortText& text) {
 void ShowPleaseWait(const ShortText& title) {
   ui::ShowMouse(false);
   ui::ShowNotice(title, "BITTE WARTEN"_cp, 9);
+}
+
+// An existing file of the kind is never replaced without the question, listed or not: past the
+// listing's limit the listing no longer holds every such file.
+bool OfTheKind(const ShortText& name, bool isImage) {
+  const ShortText extension = KindExtension(isImage);
+  if (name.length < extension.length) return false;
+  return name.Bytes().substr(name.length - extension.length) == extension.Bytes();
 }
 
 // The file's first bytes, at most `capacity`. A read that fails part way gives the bytes before
@@ -78,6 +87,8 @@ std::uint16_t EncodeImage(std::array<std::uint8_t, kMaxImageSize>& out) {
 }
 
 }  // namespace
+
+ShortText KindExtension(bool isImage) { return isImage ? "BLD"_cp : "KFG"_cp; }
 
 bool FileExists(const ShortText& name) {
   if (name.empty()) return false;
@@ -136,7 +147,7 @@ void SaveToFile(const ShortText& name, bool isImage, const ShortText* listed, st
   bool isListed = false;
   for (std::uint8_t i = 0; i < listedCount && !isListed; ++i) isListed = listed[i] == name;
 
-  if (isListed && FileExists(name)) {
+  if ((isListed || OfTheKind(name, isImage)) && FileExists(name)) {
     ui::SetMousePosition(320, 240);
     ui::ShowMouse(false);
     std::uint8_t answer = 0;
@@ -151,7 +162,9 @@ void SaveToFile(const ShortText& name, bool isImage, const ShortText* listed, st
     ShowFileError("DATEI KANN NICHT ERSTELLT WERDEN"_cp);
     return;
   }
-  ShowPleaseWait("Speichern..."_cp);
+  ui::SavedArea waiting;
+  ui::ShowMouse(false);
+  ui::ShowNotice("Speichern..."_cp, "BITTE WARTEN"_cp, waiting);
 
   static std::array<std::uint8_t, kMaxImageSize> bytes;
   std::uint16_t count = 0;
@@ -173,10 +186,14 @@ void SaveToFile(const ShortText& name, bool isImage, const ShortText* listed, st
     written = platform::IOResult() == 0;
   }
   if (!written) {
+    // The dialog is to look as it did before the attempt.
+    ui::RestoreArea(waiting);
     failed = true;
     ShowFileError("DATEI KANN NICHT ERSTELLT WERDEN"_cp);
     return;
   }
+  // The waiting box stands until the file selector puts back the screen beneath itself.
+  ui::DiscardArea(waiting);
   failed = false;
 }
 

@@ -11,6 +11,9 @@
 
 namespace files {
 
+// The extension of a kind of file: "BLD" for images, "KFG" for configurations.
+platform::ShortText KindExtension(bool isImage);
+
 // True when name is not empty and the file can be opened for reading.
 bool FileExists(const platform::ShortText& name);
 // True when name is not empty and a file of that name could be written. Nothing on the disk

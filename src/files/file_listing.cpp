@@ -1,5 +1,9 @@
 // What the file selector lists: the files of the kind and the plain subdirectories of a path,
 // in code order, and the first free proposed name.
+#include <set>
+#include <string>
+
+#include "files/file_formats.h"
 #include "files/file_selector.h"
 #include "platform/dos.h"
 
@@ -54,24 +58,31 @@ ShortText FourDigits(int n) {
   return out;
 }
 
-}  // namespace
-
-ShortText KindExtension(bool isImage) { return isImage ? "BLD"_cp : "KFG"_cp; }
-
-void BuildListing(FileSelectorState& selector, const ShortText& path) {
-  const ShortText extension = KindExtension(selector.isImage);
+void ClearListing(FileSelectorState& selector) {
   for (int i = 1; i <= kListingLimit; ++i) selector.listing[i] = ShortText();
   selector.entryCount = 0;
+}
 
-  ShortText pattern = path;
-  if (pattern.empty() || pattern[pattern.length - 1] != '\\') pattern.Append('\\');
-  pattern.Append("*.*"_cp);
+void ListNothingSearchable(FileSelectorState& selector) {
+  ClearListing(selector);
+  selector.entryCount = 1;
+  selector.listing[1] = "<Keine>"_cp;
+}
+
+}  // namespace
+
+void BuildListing(FileSelectorState& selector, const std::string& path) {
+  const ShortText extension = KindExtension(selector.isImage);
+  ClearListing(selector);
+
+  std::string pattern = path;
+  if (pattern.empty() || pattern.back() != '\\') pattern.push_back('\\');
+  pattern.append("*.*");
 
   platform::SearchRec rec;
   platform::FindFirst(pattern, platform::AnyFile, rec);
   if (platform::DosError() != 0) {
-    selector.entryCount = 1;
-    selector.listing[1] = "<Keine>"_cp;
+    ListNothingSearchable(selector);
     return;
   }
   int count = 0;
@@ -96,6 +107,17 @@ void BuildListing(FileSelectorState& selector, const ShortText& path) {
   selector.entryCount = static_cast<std::uint8_t>(filled);
 }
 
+void ListCurrentDirectory(FileSelectorState& selector) {
+  selector.path = platform::GetDir();
+  // Never another directory's listing in place of the one that cannot be read.
+  if (platform::IOResult() != 0) {
+    ListNothingSearchable(selector);
+    return;
+  }
+  BuildListing(selector, selector.path);
+  SortListing(selector);
+}
+
 void SortListing(FileSelectorState& selector) {
   const int n = selector.entryCount;
   for (int i = 2; i <= n; ++i)
@@ -106,8 +128,15 @@ void SortListing(FileSelectorState& selector) {
 ShortText ProposeFileNumber(const FileSelectorState& selector) {
   const ShortText extension = KindExtension(selector.isImage);
   int k = 1;
+  auto proposed = [&extension](int n) { return "VEXA"_cp + FourDigits(n) + "."_cp + extension; };
   for (int i = 1; i <= selector.entryCount; ++i)
-    if (selector.listing[i] == "VEXA"_cp + FourDigits(k) + "."_cp + extension) ++k;
+    if (selector.listing[i] == proposed(k)) ++k;
+  // Past the listing's limit a name not listed may still be taken; the proposal never is.
+  std::set<std::string> taken;
+  platform::SearchRec rec;
+  platform::FindFirst("VEXA*."_cp + extension, platform::AnyFile, rec);
+  for (; platform::DosError() == 0; platform::FindNext(rec)) taken.insert(std::string(rec.name.Bytes()));
+  while (taken.count(std::string(proposed(k).Bytes()))) ++k;
   return FourDigits(k);
 }
 

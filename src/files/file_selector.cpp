@@ -122,11 +122,10 @@ void ResetToFirstEntry(FileSelectorState& selector) {
   selector.highlightY = 214;
 }
 
-void ShowPathField(const ShortText& path) {
-  ShortText shown = path;
-  if (shown.length > kPathShownChars) {
-    shown = ShortText::FromBytes(&path.chars[path.length - kPathShownChars], kPathShownChars);
-  }
+void ShowPathField(const std::string& path) {
+  const std::size_t from = path.size() > kPathShownChars ? path.size() - kPathShownChars : 0;
+  const ShortText shown =
+      ShortText::FromBytes(reinterpret_cast<const std::uint8_t*>(path.data()) + from, path.size() - from);
   platform::SetColor(0);
   ui::FastTextAt(layout::kPathEntry.x, layout::kPathEntry.y, shown);
 }
@@ -187,16 +186,14 @@ void HandleListClick(FileSelectorState& selector, std::int16_t x, std::int16_t y
     DrawEntryHighlighted(posX, posY, entry);
     ShowNameField(entry);
 
-    ShortText target = selector.path;
-    if (target.empty() || target[target.length - 1] != '\\') target.Append('\\');
-    target.Append(ShortText::FromBytes(entry.chars.data(), entry.length - 1u));
+    std::string target = selector.path;
+    if (target.empty() || target.back() != '\\') target.push_back('\\');
+    target.append(entry.Bytes().substr(0, entry.length - 1u));
     // A directory that has vanished since it was listed leaves the current one; the listing
     // read again below no longer shows it.
     platform::ChDir(target);
     platform::IOResult();
-    selector.path = platform::GetDir();
-    BuildListing(selector, selector.path);
-    SortListing(selector);
+    ListCurrentDirectory(selector);
     ResetToFirstEntry(selector);
 
     std::int16_t wx = 0, wy = 0, wb = 0;
@@ -243,10 +240,8 @@ void RunFileSelector(FileSelectorState& selector, bool isLoad, bool isImage, boo
   ui::SetMouseRange(kBody);
   ResetToFirstEntry(selector);
 
-  selector.path = platform::GetDir();
+  ListCurrentDirectory(selector);
   ShowPathField(selector.path);
-  BuildListing(selector, selector.path);
-  SortListing(selector);
   if (isLoad) {
     ShowNameField(selector.listing[1]);
   } else {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/short_text.h"
 
@@ -27,7 +28,8 @@ struct FileSelectorState {
   std::uint8_t selected = 1;
   std::uint8_t highlighted = 1;
   std::int16_t highlightX = 170, highlightY = 214;
-  platform::ShortText path;
+  // Code page 437, of any length: a deep directory's path may not fit a ShortText.
+  std::string path;
   // The load or save's result flag: set from the opening, cleared only by a success.
   bool failed = true;
   std::uint8_t done = 0;
@@ -41,8 +43,11 @@ void RunFileSelector(bool isLoad, bool isImage, bool& failed);
 void RunFileSelector(FileSelectorState& selector, bool isLoad, bool isImage, bool& failed);
 
 // The parts of the dialog.
-void BuildListing(FileSelectorState& selector, const platform::ShortText& path);
+void BuildListing(FileSelectorState& selector, const std::string& path);
 void SortListing(FileSelectorState& selector);
+// path := the current directory as the system reports it, then its sorted listing; "<Keine>"
+// alone when its path cannot be read.
+void ListCurrentDirectory(FileSelectorState& selector);
 platform::ShortText ProposeFileNumber(const FileSelectorState& selector);
 void DrawListPage(const FileSelectorState& selector, int first, int last);
 void DrawScrollBar(const FileSelectorState& selector);
@@ -50,15 +55,12 @@ void DrawScrollBar(const FileSelectorState& selector);
 std::int16_t ScrollThumbX(const FileSelectorState& selector);
 void ShowNameField(const platform::ShortText& text);
 // The path, its last 31 characters when it is longer, in the path field.
-void ShowPathField(const platform::ShortText& path);
+void ShowPathField(const std::string& path);
 void HandleListClick(FileSelectorState& selector, std::int16_t x, std::int16_t y, std::int16_t buttons,
                      std::uint8_t& confirm);
 void EditName(FileSelectorState& selector);
 void EditPath(FileSelectorState& selector);
 // Page 0 with entry 1 selected and highlighted at its place, as after a directory change.
 void ResetToFirstEntry(FileSelectorState& selector);
-
-// The extension of the kind being listed: "BLD" or "KFG".
-platform::ShortText KindExtension(bool isImage);
 
 }  // namespace files

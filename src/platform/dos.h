@@ -103,27 +103,32 @@ struct SearchRec {
 // DosError() is 0 when an entry was found, kNoMoreFiles when none matches, kPathNotFound when
 // the directory cannot be read.
 void FindFirst(const ShortText& pattern, std::uint8_t attrMask, SearchRec& rec);
+// The same for a pattern of any length (code page 437), as a deep path makes it.
+void FindFirst(const std::string& pattern, std::uint8_t attrMask, SearchRec& rec);
 void FindNext(SearchRec& rec);
 std::int16_t DosError();
 
+// Paths of directories may be longer than a ShortText holds: they are code page 437 bytes in a
+// std::string, of any length.
+//
 // The current directory in DOS form ("C:\HOME\ANNA"). When its path cannot be read, IOResult()
 // is kPathNotFound and the result is the path last reported (empty if there was none).
-ShortText GetDir();
+std::string GetDir();
 // Makes path the current directory; IOResult() tells whether it worked.
 void ChDir(const ShortText& path);
+void ChDir(const std::string& path);
 
 // The host path a DOS name or path stands for, each existing part resolved as above; parts that
 // do not exist are taken as written. Empty when the path names another drive, or is relative
 // while the current directory cannot be read.
 std::string HostPathOf(const ShortText& dosPath);
 // The DOS form of an absolute host path, each part as its folder shows it.
-ShortText DosPathOf(const std::string& hostPath);
+std::string DosPathOf(const std::string& hostPath);
 
-// For tests: forgets the aliases given out so far, as a new run of the program starts with none.
-void ForgetShownNames();
 // For tests: the disk takes only this many more bytes before it is full (-1: no limit).
 void SimulateDiskSpace(std::int64_t bytes);
-// No status or search error pending and no disk limit, as at start; the current directory stays.
+// No status or search error pending, no disk limit, no alias given out and no directory shown
+// yet, as at start; the current directory stays.
 void ResetDosServices();
 
 }  // namespace platform

@@ -17,7 +17,7 @@ namespace {
 
 std::int16_t lastDosError = kDosOk;
 // What GetDir last reported, shown again while the current directory cannot be read.
-ShortText lastShownDirectory;
+std::string lastShownDirectory;
 
 bool IsSeparator(std::uint8_t c) { return c == '\\' || c == '/'; }
 
@@ -72,26 +72,13 @@ ShortText ShortTextOf(const std::string& cp437) {
   return ShortText::FromBytes(reinterpret_cast<const std::uint8_t*>(cp437.data()), cp437.size());
 }
 
-}  // namespace
-
-ShortText GetDir() {
-  std::string host;
-  if (!HostCurrentDirectory(host)) {
-    SetStatus(kPathNotFound);
-    return lastShownDirectory;
-  }
-  lastShownDirectory = ShortTextOf(ShownPathOf(host));
-  SetStatus(kDosOk);
-  return lastShownDirectory;
-}
-
-void ChDir(const ShortText& path) {
+void ChangeDirectory(std::string_view path) {
   if (path.empty()) {
     SetStatus(kPathNotFound);
     return;
   }
   std::string host;
-  std::int16_t status = ResolveHostPath(path.Bytes(), host);
+  std::int16_t status = ResolveHostPath(path, host);
   if (status != kDosOk) {
     SetStatus(status);
     return;
@@ -103,20 +90,17 @@ void ChDir(const ShortText& path) {
   SetStatus(kDosOk);
 }
 
-std::int16_t DosError() { return lastDosError; }
-void ClearDosError() { lastDosError = kDosOk; }
-
-void FindFirst(const ShortText& pattern, std::uint8_t attrMask, SearchRec& rec) {
+void Search(std::string_view pattern, std::uint8_t attrMask, SearchRec& rec) {
   rec.pendingNames.clear();
   rec.pendingAttrs.clear();
   rec.pendingSizes.clear();
   rec.next = 0;
 
   std::size_t split = 0;
-  for (std::size_t i = 0; i < pattern.length; ++i)
-    if (IsSeparator(pattern[i]) || (i == 1 && pattern[i] == ':')) split = i + 1;
-  std::string_view dirPart = pattern.Bytes().substr(0, split);
-  std::string namePattern(pattern.Bytes().substr(split));
+  for (std::size_t i = 0; i < pattern.size(); ++i)
+    if (IsSeparator(static_cast<std::uint8_t>(pattern[i])) || (i == 1 && pattern[i] == ':')) split = i + 1;
+  std::string_view dirPart = pattern.substr(0, split);
+  std::string namePattern(pattern.substr(split));
 
   // "C:" alone is the current directory of drive C.
   if (dirPart.size() == 2 && dirPart[1] == ':' && Cp437Upper(static_cast<std::uint8_t>(dirPart[0])) == 'C')
@@ -147,6 +131,29 @@ void FindFirst(const ShortText& pattern, std::uint8_t attrMask, SearchRec& rec) 
   }
   Deliver(rec);
 }
+
+}  // namespace
+
+std::string GetDir() {
+  std::string host;
+  if (!HostCurrentDirectory(host)) {
+    SetStatus(kPathNotFound);
+    return lastShownDirectory;
+  }
+  lastShownDirectory = ShownPathOf(host);
+  SetStatus(kDosOk);
+  return lastShownDirectory;
+}
+
+void ChDir(const ShortText& path) { ChangeDirectory(path.Bytes()); }
+void ChDir(const std::string& path) { ChangeDirectory(path); }
+
+std::int16_t DosError() { return lastDosError; }
+void ClearDosError() { lastDosError = kDosOk; }
+void ForgetLastShownDirectory() { lastShownDirectory.clear(); }
+
+void FindFirst(const ShortText& pattern, std::uint8_t attrMask, SearchRec& rec) { Search(pattern.Bytes(), attrMask, rec); }
+void FindFirst(const std::string& pattern, std::uint8_t attrMask, SearchRec& rec) { Search(pattern, attrMask, rec); }
 
 void FindNext(SearchRec& rec) { Deliver(rec); }
 

@@ -165,6 +165,8 @@ void ResetDosServices() {
   lastStatus = kDosOk;
   diskSpaceLeft = -1;
   ClearDosError();
+  ForgetLastShownDirectory();
+  ForgetShownNames();
 }
 
 void OpenForReading(DosFile& file, const ShortText& name) {

@@ -10,7 +10,10 @@
 namespace platform {
 
 void SetStatus(std::int16_t status);
+// The parts of ResetDosServices kept by the files that own them.
 void ClearDosError();
+void ForgetLastShownDirectory();
+void ForgetShownNames();
 
 // Code page 437 upper case: a..z and the accented letters that have a capital in the code page.
 std::uint8_t Cp437Upper(std::uint8_t c);

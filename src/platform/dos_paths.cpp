@@ -120,9 +120,6 @@ std::string HostPathOf(const ShortText& dosPath) {
   return ResolveHostPath(dosPath.Bytes(), host) == kDosOk ? host : std::string();
 }
 
-ShortText DosPathOf(const std::string& hostPath) {
-  std::string shown = ShownPathOf(hostPath);
-  return ShortText::FromBytes(reinterpret_cast<const std::uint8_t*>(shown.data()), shown.size());
-}
+std::string DosPathOf(const std::string& hostPath) { return ShownPathOf(hostPath); }
 
 }  // namespace platform

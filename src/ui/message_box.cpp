@@ -67,12 +67,16 @@ void DrawBox(const BoxLayout& b, const platform::ShortText& title, const platfor
 
 }  // namespace
 
-void ShowNotice(const platform::ShortText& title, const platform::ShortText& text, std::uint16_t waitFor) {
+void ShowNotice(const platform::ShortText& title, const platform::ShortText& text, SavedArea& beneath) {
   SelectWholeScreen();
   const BoxLayout b = LayoutFor(title, text, false);
-  SavedArea area;
-  SaveArea(area, {b.savedLeft, kTop, b.savedRight, b.bottom});
+  SaveArea(beneath, {b.savedLeft, kTop, b.savedRight, b.bottom});
   DrawBox(b, title, text, false);
+}
+
+void ShowNotice(const platform::ShortText& title, const platform::ShortText& text, std::uint16_t waitFor) {
+  SavedArea area;
+  ShowNotice(title, text, area);
   // A progress message stays on the screen until the caller draws over it.
   if (waitFor == 9) {
     DiscardArea(area);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/short_text.h"
+#include "ui/saved_area.h"
 
 namespace ui {
 
@@ -13,6 +14,9 @@ namespace ui {
 // polled button mask (into the shared MouseState) equals waitFor exactly, then removes the box.
 // Neither shows nor hides the pointer; callers hide it first.
 void ShowNotice(const platform::ShortText& title, const platform::ShortText& text, std::uint16_t waitFor);
+// The box that stands (waitFor 9), the screen beneath it kept in beneath: the caller takes the
+// box away with RestoreArea, or leaves it standing with DiscardArea.
+void ShowNotice(const platform::ShortText& title, const platform::ShortText& text, SavedArea& beneath);
 // Switches the flag and confirms it in a notice under the title: "AKTIVIERT" when it is now on,
 // "DEAKTIVIERT" when off. The notice stays until no button is held, so one click switches once.
 void SwitchWithNotice(const platform::ShortText& title, std::uint8_t& flag);

@@ -36,10 +36,14 @@ void Beep() {
   platform::NoSound();
 }
 
-}  // namespace
+void DropLast(platform::ShortText& text) { --text.length; }
+void DropLast(std::string& text) { text.pop_back(); }
+void AppendKey(platform::ShortText& text, std::uint8_t c) { text.Append(c); }
+void AppendKey(std::string& text, std::uint8_t c) { text.push_back(static_cast<char>(c)); }
 
-void EditText(const TextField& field, platform::ShortText& text) {
-  const int shown = text.length < field.cells ? text.length : field.cells;
+template <typename Text>
+void Edit(const TextField& field, Text& text) {
+  const int shown = text.size() < field.cells ? static_cast<int>(text.size()) : field.cells;
   std::int16_t x = static_cast<std::int16_t>(field.x + 8 * shown);
   const int lastX = field.x + 8 * (field.cells - 1);
   const auto baseline = static_cast<std::int16_t>(field.y + 8);
@@ -49,7 +53,7 @@ void EditText(const TextField& field, platform::ShortText& text) {
     c = ReadUpperKey();
     Cursor(x, baseline, 14);
     if (c == kBackspace && !text.empty()) {
-      --text.length;
+      DropLast(text);
       if (x >= field.x + 8) {
         ClearCellBefore(x, field.y);
         x = static_cast<std::int16_t>(x - 8);
@@ -58,7 +62,7 @@ void EditText(const TextField& field, platform::ShortText& text) {
     if (c == kBackspace && text.empty()) {
       if (field.beepWhenEmpty) Beep();
     } else if (Typeable(c) && x <= lastX) {
-      text.Append(c);
+      AppendKey(text, c);
       platform::ShortText one;
       one.Append(c);
       platform::SetColor(0);
@@ -67,5 +71,10 @@ void EditText(const TextField& field, platform::ShortText& text) {
     }
   } while (c != kEnter);
 }
+
+}  // namespace
+
+void EditText(const TextField& field, platform::ShortText& text) { Edit(field, text); }
+void EditText(const TextField& field, std::string& text) { Edit(field, text); }
 
 }  // namespace ui

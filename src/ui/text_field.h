@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/short_text.h"
 
@@ -21,5 +22,7 @@ struct TextField {
 // moves the cursor back only while it is past the first cell; a key other than 0, 8 and 13 is
 // appended while the cursor is on one of the cells.
 void EditText(const TextField& field, platform::ShortText& text);
+// The same for a text of any length (code page 437), such as a deep directory's path.
+void EditText(const TextField& field, std::string& text);
 
 }  // namespace ui

@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "child_process.h"
+#include "fault_fixtures.h"
 #include "harness/temp_dir.h"
 #include "platform/dos.h"
 #include "platform/dos_internal.h"
@@ -24,13 +24,14 @@
 namespace {
 
 using files_test::InChild;
+using files_test::TooDeepFolder;
 using harness::MakeDir;
 using harness::ReadBytes;
 using harness::TempDir;
 using harness::WriteBytes;
 using platform::ShortText;
 
-ShortText T(const char* s) { return ShortText::FromAscii(s); }
+ShortText T(const std::string& s) { return ShortText::FromAscii(s); }
 
 struct Found {
   std::string name;
@@ -85,13 +86,14 @@ TEST(DosCase, UpperCaseCoversTheGermanLetters) {
 TEST(DosPaths, HostPathsShowAsDriveCWithEachPartAsItsFolderShowsIt) {
   TempDir dir;
   MakeDir(dir.Path("anna/Z\xC3\xA4hler/Lange Namen"));
-  const ShortText root = platform::DosPathOf(dir.Root().string());
-  EXPECT_EQ(platform::DosPathOf("/"), T("C:\\"));
-  EXPECT_EQ(root.Bytes().substr(0, 3), "C:\\");
+  const std::string root = platform::DosPathOf(dir.Root().string());
+  EXPECT_EQ(platform::DosPathOf("/"), "C:\\");
+  EXPECT_EQ(root.substr(0, 3), "C:\\");
   // Host names are UTF-8; the program sees code page 437, in upper case.
-  EXPECT_EQ(platform::DosPathOf(dir.Path("anna/Z\xC3\xA4hler/Lange Namen")), root + "\\ANNA\\ZÄHLER\\LANGEN~1"_cp);
+  EXPECT_EQ(platform::DosPathOf(dir.Path("anna/Z\xC3\xA4hler/Lange Namen")),
+            root + std::string("\\ANNA\\ZÄHLER\\LANGEN~1"_cp.Bytes()));
   // A part that is not there is shown as it is written.
-  EXPECT_EQ(platform::DosPathOf(dir.Path("anna/weg/da")), root + T("\\ANNA\\weg\\da"));
+  EXPECT_EQ(platform::DosPathOf(dir.Path("anna/weg/da")), root + "\\ANNA\\weg\\da");
 }
 
 TEST(DosPaths, PartsResolveIgnoringCaseWhenNoExactNameExists) {
@@ -120,13 +122,13 @@ TEST(DosPaths, PartsResolveIgnoringCaseWhenNoExactNameExists) {
       {"ZÄHLER.BLD"_cp, root + "/Z\xC3\xA4hler.bld"},
       // The euro sign has no place in code page 437: the name is shown under an alias.
       {T("URO~1.BLD"), root + "/\xE2\x82\xACuro.BLD"},
-      {platform::DosPathOf(root) + T("\\DATEN"), root + "/Daten"},
+      {T(platform::DosPathOf(root) + "\\DATEN"), root + "/Daten"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::HostPathOf(c.typed), c.host) << c.typed.Bytes();
   }
   EXPECT_EQ(platform::HostPathOf(T("D:\\DATEN")), "");
-  ShortText lowerDrive = platform::DosPathOf(root);
+  ShortText lowerDrive = T(platform::DosPathOf(root));
   lowerDrive[0] = 'c';
   EXPECT_EQ(platform::HostPathOf(lowerDrive), root);
 }
@@ -135,7 +137,7 @@ TEST(DosDirectories, ChangeDirectoryByTypedAndShownPaths) {
   TempDir dir;
   MakeDir(dir.Path("Daten/Alt"));
   std::string root = dir.Root().string();
-  ShortText rootShown = platform::DosPathOf(root);
+  const std::string rootShown = platform::DosPathOf(root);
   EXPECT_EQ(platform::GetDir(), rootShown);
 
   struct Case {
@@ -150,8 +152,8 @@ TEST(DosDirectories, ChangeDirectoryByTypedAndShownPaths) {
       {T("NIRGENDS"), platform::kPathNotFound, root},
       {T(""), platform::kPathNotFound, root},
       {T("X:\\"), platform::kInvalidDrive, root},
-      {rootShown + T("\\DATEN\\ALT"), platform::kDosOk, root + "/Daten/Alt"},
-      {rootShown, platform::kDosOk, root},
+      {T(rootShown + "\\DATEN\\ALT"), platform::kDosOk, root + "/Daten/Alt"},
+      {T(rootShown), platform::kDosOk, root},
   };
   for (const Case& c : cases) {
     platform::ChDir(c.path);
@@ -171,7 +173,7 @@ TEST(DosSearch, ListsDotEntriesFirstThenNamesWithTheirAttributes) {
   MakeDir(dir.Path("Unter"));
   MakeDir(dir.Path(".geheim"));
 
-  std::vector<Found> all = Search(platform::DosPathOf(dir.Root().string()) + T("\\*.*"), platform::AnyFile);
+  std::vector<Found> all = Search(T(platform::DosPathOf(dir.Root().string()) + "\\*.*"), platform::AnyFile);
   std::vector<Found> expected = {
       {".", platform::Directory},
       {"..", platform::Directory},
@@ -541,7 +543,7 @@ TEST(DosDirectories, ADeletedCurrentDirectoryIsAnErrorNeverAnotherDirectory) {
   MakeDir(dir.Path("weg"));
   platform::ChDir(T("WEG"));
   ASSERT_EQ(platform::IOResult(), platform::kDosOk);
-  const ShortText shown = platform::GetDir();
+  const std::string shown = platform::GetDir();
   std::filesystem::remove(dir.Path("weg"));
 
   EXPECT_EQ(platform::GetDir(), shown) << "the path last shown";
@@ -565,34 +567,6 @@ TEST(DosDirectories, ADeletedCurrentDirectoryIsAnErrorNeverAnotherDirectory) {
   EXPECT_EQ(ReadBytes(dir.Path("VXFAULT1.BLD")), (std::vector<std::uint8_t>{1}));
 }
 
-// A chain of folders entered by relative steps until the path is longer than the host allows;
-// the current directory while it lives. Removed by relative steps again.
-class TooDeepFolder {
- public:
-  explicit TooDeepFolder(const std::filesystem::path& base) : base_(base) {
-    std::filesystem::current_path(base_);
-    for (int i = 0; i < kDepth; ++i)
-      if (::mkdir(kPart.c_str(), 0755) != 0 || ::chdir(kPart.c_str()) != 0) return;
-  }
-  ~TooDeepFolder() {
-    std::vector<int> fds = {::open(base_.c_str(), O_RDONLY | O_DIRECTORY)};
-    for (int i = 0; i < kDepth && fds.back() >= 0; ++i) fds.push_back(::openat(fds.back(), kPart.c_str(), O_RDONLY | O_DIRECTORY));
-    std::error_code ec;
-    std::filesystem::current_path(base_, ec);
-    for (std::size_t i = fds.size() - 1; i >= 1; --i) {
-      ::close(fds[i]);
-      ::unlinkat(fds[i - 1], kPart.c_str(), AT_REMOVEDIR);
-    }
-    ::close(fds[0]);
-  }
-  std::size_t EntriesHere() const { return EntriesIn("."); }
-
- private:
-  static constexpr int kDepth = 20;
-  inline static const std::string kPart = std::string(250, 'T');
-  std::filesystem::path base_;
-};
-
 TEST(DosDirectories, AFolderWhosePathIsTooLongForTheHostIsAnError) {
   TempDir dir;
   TooDeepFolder deep(dir.Root());
@@ -603,7 +577,7 @@ TEST(DosDirectories, AFolderWhosePathIsTooLongForTheHostIsAnError) {
   EXPECT_EQ(platform::DosError(), platform::kPathNotFound);
   EXPECT_EQ(Replace("VXTIEF.BLD", {1}).second, -1) << "no file is made";
   EXPECT_FALSE(std::filesystem::exists("/VXTIEF.BLD"));
-  EXPECT_EQ(deep.EntriesHere(), 0u);
+  EXPECT_EQ(EntriesIn("."), 0u);
 }
 
 }  // namespace

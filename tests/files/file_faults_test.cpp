@@ -16,7 +16,7 @@
 #include <set>
 #include <string>
 
-#include "child_process.h"
+#include "fault_fixtures.h"
 #include "files/file_formats.h"
 #include "files_test_support.h"
 #include "harness/input.h"

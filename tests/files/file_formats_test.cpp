@@ -306,33 +306,28 @@ class SaveTest : public FormatTest {
   const Bytes old_ = {0xFF, 1, 1, 1, 3};
 };
 
-TEST_F(SaveTest, AListedFileIsReplacedOnlyWhenTheUserSaysJa) {
+// Listed or not (past the listing's limit a file of the kind may not be listed), an existing
+// file of the kind is replaced only after the question.
+TEST_F(SaveTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysJa) {
   const ShortText listed[] = {T("..\\"), T("ALT.BLD"), T("B.BLD")};
   struct Case {
+    std::uint8_t listedCount;
     int clickX;
     bool replaced;
-  } cases[] = {{kNoX, false}, {kYesX, true}};
+  } cases[] = {{3, kNoX, false}, {3, kYesX, true}, {0, kNoX, false}, {0, kYesX, true}};
   for (const Case& c : cases) {
     WriteBytes(Path("ALT.BLD"), old_);
     Click(c.clickX, kButtonsY);
     harness::RecordFrames();
     bool failed = true;
-    files::SaveToFile(T("ALT.BLD"), true, listed, 3, failed);
-    EXPECT_TRUE(BoxShown(T("WARNUNG"), "DATEI EXISTIERT. ÜBERSCHREIBEN?"_cp));
+    files::SaveToFile(T("ALT.BLD"), true, listed, c.listedCount, failed);
+    EXPECT_TRUE(BoxShown(T("WARNUNG"), "DATEI EXISTIERT. ÜBERSCHREIBEN?"_cp)) << int(c.listedCount);
     EXPECT_EQ(failed, !c.replaced) << "declining leaves the flag as the caller set it";
     EXPECT_EQ(ReadBytes(Path("ALT.BLD")), c.replaced ? Saved() : old_);
+    if (c.replaced) {
+      EXPECT_TRUE(BoxShown(T("Speichern..."), T("BITTE WARTEN")));
+    }
   }
-}
-
-TEST_F(SaveTest, AnUnlistedFileIsReplacedWithoutAQuestion) {
-  const ShortText listed[] = {T("ANDERE.BLD")};
-  harness::RecordFrames();
-  bool failed = true;
-  files::SaveToFile(T("ALT.BLD"), true, listed, 1, failed);
-  EXPECT_FALSE(failed);
-  EXPECT_FALSE(BoxShown(T("WARNUNG"), "DATEI EXISTIERT. ÜBERSCHREIBEN?"_cp));
-  EXPECT_TRUE(BoxShown(T("Speichern..."), T("BITTE WARTEN")));
-  EXPECT_EQ(ReadBytes(Path("ALT.BLD")), Saved());
 }
 
 TEST_F(SaveTest, AListedNameWhoseFileIsGoneIsSavedWithoutAQuestion) {
@@ -371,6 +366,7 @@ TEST_F(SaveTest, AnUnlistedNameThatCannotBeWrittenIsReportedAndTheOldFileStays) 
       {"NEU.BLD", 0, nullptr},
   };
   for (const Case& c : cases) {
+    if (c.keeps) Click(kYesX, kButtonsY);  // "JA" to the question before a file that is there
     PressForErrorBox();
     harness::RecordFrames();
     platform::SimulateDiskSpace(c.diskSpace);

@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "files/file_formats.h"
+#include "fault_fixtures.h"
 #include "files_test_support.h"
 #include "harness/input.h"
 #include "platform/console.h"
@@ -51,9 +54,7 @@ std::vector<std::string> Listed() {
 
 void ListCurrentDirectory(bool isImage) {
   selector.isImage = isImage;
-  selector.path = platform::GetDir();
-  files::BuildListing(selector, selector.path);
-  files::SortListing(selector);
+  files::ListCurrentDirectory(selector);
 }
 
 // Screen positions of the k-th entry of a page.
@@ -117,10 +118,8 @@ bool EntryShownHighlighted(const Frame& f, int k, const std::string& name) {
   return TextAt(f, EntryX(k), EntryY(k), T(name), 15);
 }
 bool NameFieldShows(const Frame& f, const std::string& name) { return TextAt(f, 220, 131, T(name), 0); }
-bool PathFieldShows(const Frame& f, const ShortText& path) {
-  ShortText shown = path;
-  if (shown.size() >= 32) shown = ShortText::FromBytes(&path.chars[path.size() - 31], 31);
-  return TextAt(f, 220, 160, shown, 0);
+bool PathFieldShows(const Frame& f, const std::string& path) {
+  return TextAt(f, 220, 160, T(path.size() >= 32 ? path.substr(path.size() - 31) : path), 0);
 }
 int ThumbX(const Frame& f) {
   // The thumb's lit left edge on the track's face.
@@ -178,7 +177,7 @@ TEST_F(ListingTest, AnUnsearchableDirectoryListsKeine) {
   const std::string paths[] = {"FEHLT", "leer\\FEHLT", "Q:\\"};
   for (const std::string& p : paths) {
     selector.isImage = true;
-    files::BuildListing(selector, T(p));
+    files::BuildListing(selector, p);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"<Keine>"})) << p;
   }
   // An empty subdirectory still holds its parent.
@@ -443,8 +442,8 @@ std::vector<platform::SpeakerEvent> Beeps() {
 TEST_F(SelectorTest, ATypedPathChangesTheDirectoryAndBackspaceOnAnEmptyPathBeeps) {
   MakeDir(Path("ZIEL"));
   WriteBytes(Path("ZIEL/drin.BLD"), {});
-  ShortText shown = platform::GetDir();
-  ShortText typed = platform::DosPathOf(Dir().Root().string()) + T("\\ziel");
+  const std::string shown = platform::GetDir();
+  const ShortText typed = T(platform::DosPathOf(Dir().Root().string()) + "\\ziel");
   std::vector<std::uint8_t> keys(shown.size() + 1, 8);  // empties the path, then once more
   headless::QueueKeyBytes(keys.data(), keys.size());
   headless::QueueText(typed);
@@ -468,7 +467,7 @@ TEST_F(SelectorTest, ATypedPathChangesTheDirectoryAndBackspaceOnAnEmptyPathBeeps
 }
 
 TEST_F(SelectorTest, ThePathEntryIsLeftOnlyForAnExistingDirectory) {
-  ShortText start = platform::GetDir();
+  const std::string start = platform::GetDir();
   MakeDir(Path("DA"));
   // A path that does not exist, then Backspaces back to the start and a valid change.
   headless::QueueText(T("\\NO"));
@@ -482,8 +481,161 @@ TEST_F(SelectorTest, ThePathEntryIsLeftOnlyForAnExistingDirectory) {
   DialogRun run = RunDialog(true, true);
   ASSERT_TRUE(run.idleSeen);
   EXPECT_EQ(std::filesystem::current_path(), Dir().Root() / "DA");
-  EXPECT_TRUE(PathFieldShows(run.idleScreen, start + T("\\DA")));
+  EXPECT_TRUE(PathFieldShows(run.idleScreen, start + "\\DA"));
   EXPECT_TRUE(Beeps().empty());
+}
+
+// The file system's faults as the dialog meets them. Each case asserts the notice, what is on
+// the disk afterwards and that the dialog goes on.
+
+// Every entry of a folder with the bytes of its regular files.
+std::map<std::string, Bytes> FolderContents(const std::filesystem::path& dir) {
+  std::map<std::string, Bytes> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    out[e.path().filename().string()] = e.is_regular_file() ? ReadBytes(e.path().string()) : Bytes{};
+  return out;
+}
+
+constexpr int kYesX = 290, kNoX = 350, kButtonsY = 260;
+void DismissErrorBox() {
+  headless::QueueMouse(600, 100, 1, 2);
+  Move(600, 100, 3);
+}
+
+// A current folder whose path cannot be read, deleted under the program or too deep for the
+// host: the dialog lists "<Keine>", shows the path last known, and saving the proposal fails
+// with its notice; nothing is made anywhere, the root least of all. A path typed then leads out,
+// and a name typed there is saved.
+TEST_F(SelectorTest, AFolderWhosePathCannotBeReadListsKeineAndASaveThereFails) {
+  for (bool deleted : {true, false}) {
+    SCOPED_TRACE(deleted ? "deleted" : "too deep");
+    std::optional<files_test::TooDeepFolder> deep;
+    std::string lastShown;
+    if (deleted) {
+      MakeDir(Path("weg"));
+      platform::ChDir(T("WEG"));
+      ASSERT_EQ(platform::IOResult(), 0);
+      lastShown = platform::GetDir();
+      std::filesystem::remove(Path("weg"));
+    } else {
+      platform::ResetDosServices();
+      deep.emplace(Dir().Root());
+    }
+    const auto before = FolderContents(Dir().Root());
+    const bool inRootBefore = std::filesystem::exists("/VEXA0001.BLD");
+
+    Click(kConfirmX, kConfirmY);
+    DismissErrorBox();
+    harness::RecordFrames();
+    DialogRun run = RunDialog(false, true);
+    ASSERT_TRUE(run.idleSeen) << "the dialog stays open";
+    EXPECT_TRUE(files_test::BoxShown(T("FEHLER"), T("DATEI KANN NICHT ERSTELLT WERDEN")));
+    std::vector<std::string> listed;
+    for (int i = 1; i <= run.idleState.entryCount; ++i) listed.emplace_back(run.idleState.listing[i].Bytes());
+    EXPECT_EQ(listed, (std::vector<std::string>{"<Keine>"}));
+    EXPECT_TRUE(EntryShownPlain(run.idleScreen, 0, "<Keine>"));
+    EXPECT_TRUE(NameFieldShows(run.idleScreen, "VEXA0001.BLD"));
+    EXPECT_EQ(run.idleState.path, lastShown);
+    if (deleted) {
+      EXPECT_TRUE(PathFieldShows(run.idleScreen, lastShown));
+    }
+    EXPECT_EQ(std::filesystem::exists("/VEXA0001.BLD"), inRootBefore) << "nothing in the root";
+    EXPECT_EQ(FolderContents(Dir().Root()), before);
+
+    std::vector<std::uint8_t> erase(lastShown.size(), 8);
+    headless::QueueKeyBytes(erase.data(), erase.size());
+    headless::QueueText(T(platform::DosPathOf(Dir().Root().string())));
+    headless::QueueKeys({13});
+    headless::QueueText(T("ZURUECK"));
+    headless::QueueKeys({13});
+    PressField(kPathFieldX, kPathFieldY);
+    PressField(kNameFieldX, kNameFieldY);
+    run = RunDialog(false, true);
+    EXPECT_FALSE(run.failed) << "the dialog goes on and saves where the path leads";
+    EXPECT_EQ(ReadBytes(Path("ZURUECK.BLD")).size(), 3379u);
+    std::filesystem::remove(Path("ZURUECK.BLD"));
+  }
+}
+
+// A folder whose DOS path is longer than 255 characters: the path field shows its last 31,
+// the listing is the folder's, and its files load and its folders open.
+TEST_F(SelectorTest, AFolderPathLongerThan255CharactersWorksAndShowsItsTail) {
+  std::string host = Dir().Root().string();
+  for (int i = 1; i <= 30; ++i) host += Numbered("/ORDNER%02d", i);
+  std::filesystem::create_directories(host + "/UNTER");
+  WriteBytes(host + "/TIEF.BLD", {0xFF, 3, 1, 1, 1, 2, 3});
+  WriteBytes(host + "/UNTER/DRIN.BLD", {0xFF, 2, 1, 1, 3, 3});
+  std::filesystem::current_path(host);
+  const std::string shown = platform::GetDir();
+  ASSERT_GT(shown.size(), 255u);
+
+  RightClick(EntryX(2) + 4, EntryY(2) + 3);  // UNTER\ after ..\ and TIEF.BLD
+  Move(450, 200, 3);
+  DialogRun run = RunDialog(true, true);
+  ASSERT_TRUE(run.idleSeen);
+  EXPECT_EQ(std::filesystem::current_path().string(), host + "/UNTER");
+  EXPECT_EQ(run.idleState.path, shown + "\\UNTER");
+  EXPECT_TRUE(PathFieldShows(run.idleScreen, shown + "\\UNTER"));
+  EXPECT_TRUE(EntryShownPlain(run.idleScreen, 1, "DRIN.BLD"));
+
+  RightClick(EntryX(0) + 4, EntryY(0) + 3);  // back up through ..\ and load TIEF.BLD
+  RightClick(EntryX(1) + 4, EntryY(1) + 3);
+  run = RunDialog(true, true);
+  EXPECT_FALSE(run.failed);
+  EXPECT_EQ(std::filesystem::current_path().string(), host);
+  EXPECT_EQ(sim::universe.extents.x, 3);
+  std::filesystem::current_path(Dir().Root());
+}
+
+// 241 images: the listing ends at VEXA0239.BLD, so VEXA0240.BLD is not listed. The proposal is
+// a name that is free on the disk, and a typed VEXA0240 asks before it is replaced.
+TEST_F(SelectorTest, PastTheListingLimitTheProposalIsFreeAndAnUnlistedFileIsAskedFor) {
+  for (int i = 1; i <= 241; ++i) WriteBytes(Path(Numbered("VEXA%04d.BLD", i)), Bytes(12, static_cast<std::uint8_t>(i)));
+  const auto before = FolderContents(Dir().Root());
+  headless::QueueText(T("VEXA0240"));
+  headless::QueueKeys({13});
+  PressField(kNameFieldX, kNameFieldY);
+  Click(kNoX, kButtonsY);
+  Move(450, 200, 3);
+  harness::RecordFrames();
+  DialogRun run = RunDialog(false, true);
+  ASSERT_TRUE(run.idleSeen);
+  EXPECT_EQ(run.idleState.entryCount, 240);
+  EXPECT_EQ(run.idleState.listing[240], T("VEXA0239.BLD"));
+  EXPECT_TRUE(files_test::BoxShown(T("WARNUNG"), "DATEI EXISTIERT. ÜBERSCHREIBEN?"_cp));
+  EXPECT_EQ(FolderContents(Dir().Root()), before) << "NEIN keeps the user's file";
+  EXPECT_TRUE(NameFieldShows(run.idleScreen, "VEXA0242.BLD"));
+
+  Click(kConfirmX, kConfirmY);
+  run = RunDialog(false, true);
+  EXPECT_FALSE(run.failed);
+  auto after = FolderContents(Dir().Root());
+  EXPECT_EQ(after["VEXA0242.BLD"].size(), 3379u);
+  after.erase("VEXA0242.BLD");
+  EXPECT_EQ(after, before);
+}
+
+// A save that fails after "Speichern..." was shown: once the notice is gone, the dialog looks as
+// it did before the attempt.
+TEST_F(SelectorTest, AFailedWriteLeavesTheDialogAsItWas) {
+  WriteBytes(Path("ALT.BLD"), {0xFF, 1, 1, 1, 2});
+  Move(450, 200, 3);
+  DialogRun first = RunDialog(false, true);
+  ASSERT_TRUE(first.idleSeen);
+
+  Click(kConfirmX, kConfirmY);
+  DismissErrorBox();
+  Move(450, 200, 3);
+  harness::RecordFrames();
+  platform::SimulateDiskSpace(100);
+  DialogRun run = RunDialog(false, true);
+  platform::SimulateDiskSpace(-1);
+  ASSERT_TRUE(run.idleSeen);
+  EXPECT_TRUE(run.failed);
+  EXPECT_TRUE(files_test::BoxShown(T("FEHLER"), T("DATEI KANN NICHT ERSTELLT WERDEN")));
+  // No "Speichern..." box left standing, nor anything else.
+  EXPECT_TRUE(harness::SameFrame(first.idleScreen, run.idleScreen));
+  EXPECT_EQ(FolderContents(Dir().Root()), (std::map<std::string, Bytes>{{"ALT.BLD", {0xFF, 1, 1, 1, 2}}}));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class TempDir {
  public:
   TempDir() {
     // Each test sees its folders as a fresh run of the program would.
-    platform::ForgetShownNames();
+    platform::ResetDosServices();
     std::string pattern = (std::filesystem::temp_directory_path() / "vexa-test-XXXXXX").string();
     char* made = ::mkdtemp(pattern.data());
     root_ = made ? std::filesystem::path(made) : std::filesystem::path();
