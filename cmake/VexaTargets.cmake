@@ -34,10 +34,17 @@ function(vexa_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 
+# In C++20 libstdc++ declares no explicit instances of std::string, so each of our objects carries
+# weak copies of the members it uses, and gtest (built for an older standard) refers to them as
+# undefined: the linker would take them from whichever of our archive members defines one, and
+# with it all that member needs, a screen included. The runtime, loaded first, answers instead.
+set(VEXA_RUNTIME_FIRST -Wl,--push-state,--no-as-needed,-lstdc++,--pop-state)
+
 # A GoogleTest suite registered with CTest.
 function(vexa_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  target_link_options(${name} PRIVATE ${VEXA_RUNTIME_FIRST})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VEXA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
@@ -53,6 +60,7 @@ function(vexa_variant_test name)
     # LIBS again, directly: an object library among them (a backend) reaches only the targets
     # that link it themselves.
     add_executable(${name}_${v})
+    target_link_options(${name}_${v} PRIVATE ${VEXA_RUNTIME_FIRST})
     target_link_libraries(${name}_${v} PRIVATE ${name}_objects ${A_LIBS} ${A_VARIANT}_${v} GTest::gtest GTest::gtest_main)
     gtest_discover_tests(${name}_${v} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "VEXA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

@@ -247,13 +247,13 @@ void CheckReplacing(const std::map<std::string, Entry>& byShown, std::uint8_t ch
 }
 
 void CheckDirectories(const std::map<std::string, Entry>& byShown) {
-  const ShortText here = platform::GetDir();
+  const std::string here = platform::GetDir();
   if (platform::IOResult() != 0) Broken("the folder's path cannot be read");
   struct stat folderStat{};
   ::stat(folder.c_str(), &folderStat);
   for (const auto& [shown, entry] : byShown) {
     if (!(entry.attr & platform::Directory)) continue;
-    platform::ChDir(here + Text("\\") + Text(shown));
+    platform::ChDir(here + "\\" + shown);
     const bool changed = platform::IOResult() == 0;
     struct stat want{}, got{};
     const bool reachable = ::stat((folder + "/" + entry.host).c_str(), &want) == 0 && ::access((folder + "/" + entry.host).c_str(), X_OK) == 0;
@@ -262,7 +262,7 @@ void CheckDirectories(const std::map<std::string, Entry>& byShown) {
     // A link to a folder leads to the folder itself, which shows its own path.
     struct stat link{};
     ::lstat((folder + "/" + entry.host).c_str(), &link);
-    if (changed && !S_ISLNK(link.st_mode) && platform::GetDir() != here + Text("\\") + Text(shown))
+    if (changed && !S_ISLNK(link.st_mode) && platform::GetDir() != here + "\\" + shown)
       Broken("a folder shows another path:", shown);
     platform::ChDir(here);
     if (platform::IOResult() != 0) Broken("the shown path of the folder does not lead back");

@@ -496,7 +496,7 @@ std::map<std::string, Bytes> FolderContents(const std::filesystem::path& dir) {
   return out;
 }
 
-constexpr int kYesX = 290, kNoX = 350, kButtonsY = 260;
+constexpr int kNoX = 350, kButtonsY = 260;
 void DismissErrorBox() {
   headless::QueueMouse(600, 100, 1, 2);
   Move(600, 100, 3);
