@@ -1,6 +1,5 @@
 #include "sim/step_plain.h"
 
-
 #include "sim/model.h"
 #include "sim/rule_decision.h"
 #include "sim/step_setting.h"
@@ -37,9 +36,11 @@ void AxisNeighbours(int c, int extent, bool wrapped, int& below, int& above) {
 
 }  // namespace
 
-void ComputeCell(int x, int y, int z) {
+std::uint8_t PlainDecision(int x, int y, int z) {
   const StepSetting setting = CurrentStepSetting();
-  if (x < 1 || x > setting.extentX || y < 1 || y > setting.extentY || z < 1 || z > setting.extentZ) return;
+  if (x < 1 || x > setting.extentX || y < 1 || y > setting.extentY || z < 1 || z > setting.extentZ) {
+    return kNoRuleFires;
+  }
   int xm, xp, ym, yp, zm, zp;
   AxisNeighbours(x, setting.extentX, setting.wrapped, xm, xp);
   AxisNeighbours(y, setting.extentY, setting.wrapped, ym, yp);
@@ -80,7 +81,11 @@ void ComputeCell(int x, int y, int z) {
   }
   if (setting.entry.centre) g.Take(x, y, z);
 
-  const std::uint8_t result = ChooseResult(ReadableState(universe.current[SlotIndex(x, y, z)]), g.counts);
+  return ChooseResult(ReadableState(universe.current[SlotIndex(x, y, z)]), g.counts);
+}
+
+void ComputeCell(int x, int y, int z) {
+  const std::uint8_t result = PlainDecision(x, y, z);
   if (result != kNoRuleFires) universe.next[SlotIndex(x, y, z)] = result;
 }
 

@@ -1,0 +1,318 @@
+// The fast generation step, plane by plane along x with a ring of three x-slabs. Each plane of
+// `current` is turned into one lane per slot, a count or a count key, and summed within the plane
+// into two fields: what the plane gives its own cells (the centre field) and what it gives the
+// cells of the two planes beside it (the side field). A cell's counts are then its plane's centre
+// field plus the side fields of the planes before and after it, so only three planes are ever
+// held. Each cell is decided by a table lookup on its counts and its own state, and `next` is
+// written where the decision differs from the own state.
+//
+// Lanes. With a table that follows a single count (a rule set testing only the living count, say)
+// a lane is that count's 0 or 1 and a plane's fields fit in bytes; otherwise it is the count key,
+// blue 1, red 28, green 784, in 16 bits, and one sum yields all three counts.
+//
+// Within a plane, with the neighbourhood's flags as masks, the centre field is
+//   centre * cell + face * (its 4 direct neighbours in the plane) + edge * (its 4 diagonal ones)
+// and the side field, seen from the next plane where the cell itself is a face neighbour,
+//   face * cell + edge * (4 direct) + corner * (4 diagonal).
+//
+// Layout. A plane is held as 30 rows (y) of 32 lanes (z 0..29, then two lanes that stay 0), so a
+// row is a whole number of vectors at every width. A pass reads what an earlier pass stored in
+// other pieces only a plane later: a vector load of bytes stored just before in smaller pieces,
+// or at another offset, waits until the stores reach the cache. So each plane is copied two
+// planes ahead of its sums and turned into lanes one plane ahead; the sums read the lanes'
+// z-neighbours at one lane's offset and keep the rows along y in registers.
+//
+// The code here is inlined into one function per vector width. Each width brings its own turning
+// of states into lanes and its own lookups and write-back (Width::Lanes, Width::DecideAndWrite).
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "sim/lanes.h"
+#include "sim/model.h"
+#include "sim/rule_decision.h"
+#include "sim/step_decisions.h"
+#include "sim/step_plain.h"
+#include "sim/step_setting.h"
+#include "sim/step_width.h"
+
+namespace sim::slabs {
+
+using lanes::Lanes;
+
+constexpr int kRowLanes = 32;
+constexpr int kPlaneRows = kGridSide;
+constexpr int kPlaneLanes = kPlaneRows * kRowLanes;
+constexpr int kGridRow = kGridSide;
+constexpr int kGridPlane = kGridSide * kGridSide;
+
+template <class L>
+struct alignas(64) PlaneBuffer {
+  L lanes[kPlaneLanes];
+  L* Row(int y) { return lanes + kRowLanes * y; }
+  const L* Row(int y) const { return lanes + kRowLanes * y; }
+};
+
+// With a row of room on either side, for reads one lane before row 0 and after the last row.
+template <class L>
+struct alignas(64) PaddedPlaneBuffer {
+  L lanes[kRowLanes + kPlaneLanes + kRowLanes];
+  L* Row(int y) { return lanes + kRowLanes * (y + 1); }
+  const L* Row(int y) const { return lanes + kRowLanes * (y + 1); }
+};
+
+// What a plane gives its own cells and the cells of the planes beside it.
+template <class L>
+struct Slab {
+  PlaneBuffer<L> centre;
+  PlaneBuffer<L> side;
+};
+
+// A plane of `current` from the copy until its cells are decided; wrapped, its border slots hold
+// the cells of the far side.
+inline PlaneBuffer<std::uint8_t> planeStates[4];
+template <class L>
+inline PaddedPlaneBuffer<L> planeLanes[2];
+template <class L>
+inline Slab<L> ring[3];
+inline PlaneBuffer<std::uint8_t> decided;   // a packed entry a lane
+inline PlaneBuffer<std::uint16_t> keyLanes;
+
+// The values a lane takes for a blue, a red and a green cell; dead and foreign bytes give 0.
+template <class L>
+struct StateLanes {
+  L blue, red, green;
+};
+
+constexpr StateLanes<std::uint16_t> kKeyLanes{kBlueKey, kRedKey, kGreenKey};
+
+constexpr StateLanes<std::uint8_t> SingleCountLanes(SingleCount count) {
+  switch (count) {
+    case SingleCount::Blue: return {1, 0, 0};
+    case SingleCount::Red: return {0, 1, 0};
+    case SingleCount::Green: return {0, 0, 1};
+    default: return {1, 1, 1};
+  }
+}
+
+// Or-ed into a lane's count or key where the lane is no cell of the universe, so that its entry
+// keeps every state: no count reaches 31 and no key 0x7FFF.
+constexpr std::uint8_t kNoCellCount = kSingleCountEntries - 1;
+constexpr std::uint16_t kNoCellKey = kKeyTableEntries - 1;
+static_assert(kNoCellCount > 27 && kNoCellKey >= kCountKeys);
+
+// Per generation: which lanes of a row are cells (all ones), and what is or-ed into the others.
+struct RowMasks {
+  alignas(32) std::uint8_t cell[kRowLanes];
+  alignas(32) std::uint8_t noCellCount[kRowLanes];
+  alignas(64) std::uint16_t noCellKey[kRowLanes];
+};
+inline RowMasks rowMasks;
+
+inline void MarkCells(const StepSetting& s) {
+  for (int z = 0; z < kRowLanes; ++z) {
+    const bool cell = z >= 1 && z <= s.extentZ;
+    rowMasks.cell[z] = cell ? 0xFF : 0;
+    rowMasks.noCellCount[z] = cell ? 0 : kNoCellCount;
+    rowMasks.noCellKey[z] = cell ? 0 : kNoCellKey;
+  }
+}
+
+// Plane p (0..extent X + 1) of `current` as the cells next to it read it, rows 0..extent Y + 1.
+inline void LoadPlane(const StepSetting& s, int p, PlaneBuffer<std::uint8_t>& states) {
+  int from = p;
+  if (s.wrapped && p == 0) from = s.extentX;
+  if (s.wrapped && p == s.extentX + 1) from = 1;
+  const CellState* plane = universe.current.data() + kGridPlane * from;
+  for (int y = 0; y <= s.extentY + 1; ++y) std::memcpy(states.Row(y), plane + kGridRow * y, kGridRow);
+  if (!s.wrapped) return;
+  for (int y = 1; y <= s.extentY; ++y) {
+    std::uint8_t* row = states.Row(y);
+    row[0] = row[s.extentZ];
+    row[s.extentZ + 1] = row[1];
+  }
+  std::memcpy(states.Row(0), states.Row(s.extentY), kRowLanes);
+  std::memcpy(states.Row(s.extentY + 1), states.Row(1), kRowLanes);
+}
+
+// A row of lanes in vectors of W.
+template <class L, int W>
+struct Row {
+  static constexpr int kVectors = kRowLanes / W;
+  Lanes<L, W> v[kVectors];
+
+  VEXA_ALWAYS_INLINE void Load(const L* from) {
+    for (int k = 0; k < kVectors; ++k) lanes::Load(v[k], from + W * k);
+  }
+};
+
+// Each lane's neighbours along z, the one before and the one after, summed, and with the lane
+// itself when `withLane`. The lanes beyond a row's ends are 0 or no cell's neighbours.
+template <class L, int W>
+VEXA_ALWAYS_INLINE void AlongZ(Row<L, W>& out, const L* row, bool withLane) {
+  for (int k = 0; k < Row<L, W>::kVectors; ++k) {
+    Lanes<L, W> below, lane, above;
+    lanes::Load(below, row + W * k - 1);
+    lanes::Load(above, row + W * k + 1);
+    out.v[k] = below + above;
+    if (withLane) {
+      lanes::Load(lane, row + W * k);
+      out.v[k] = out.v[k] + lane;
+    }
+  }
+}
+
+template <class L, int W>
+struct KindMasks {
+  Lanes<L, W> centre, face, edge, corner;
+};
+
+template <class L, int W>
+VEXA_ALWAYS_INLINE void CentreAndSide(const StepSetting& s, const PaddedPlaneBuffer<L>& c, Slab<L>& slab,
+                                      const KindMasks<L, W>& k) {
+  using V = Lanes<L, W>;
+  Row<L, W> cells[3], pairs[3];   // rows y - 1, y, y + 1: the lanes and their z-neighbours
+  for (int r = 0; r < 2; ++r) {
+    cells[r + 1].Load(c.Row(r));
+    AlongZ(pairs[r + 1], c.Row(r), false);
+  }
+  for (int y = 1; y <= s.extentY; ++y) {
+    cells[0] = cells[1];
+    cells[1] = cells[2];
+    pairs[0] = pairs[1];
+    pairs[1] = pairs[2];
+    cells[2].Load(c.Row(y + 1));
+    AlongZ(pairs[2], c.Row(y + 1), false);
+    for (int i = 0; i < Row<L, W>::kVectors; ++i) {
+      const V direct = pairs[1].v[i] + cells[0].v[i] + cells[2].v[i];
+      const V diagonal = pairs[0].v[i] + pairs[2].v[i];
+      const V& cell = cells[1].v[i];
+      lanes::Store(slab.centre.Row(y) + W * i, V((cell & k.centre) + (direct & k.face) + (diagonal & k.edge)));
+      lanes::Store(slab.side.Row(y) + W * i, V((cell & k.face) + (direct & k.edge) + (diagonal & k.corner)));
+    }
+  }
+}
+
+// With faces, edges and corners all on, the side field is the whole 3 x 3 square around the
+// cell, a sum of three along z and then along y, and the centre field is that square without
+// the cell unless the centre is on too.
+template <class L, int W>
+VEXA_ALWAYS_INLINE void SquareCentreAndSide(const StepSetting& s, const PaddedPlaneBuffer<L>& c, Slab<L>& slab,
+                                            const Lanes<L, W>& cellLeftOut) {
+  using V = Lanes<L, W>;
+  Row<L, W> threes[3];   // the three in a row along z, rows y - 1, y, y + 1
+  AlongZ(threes[1], c.Row(0), true);
+  AlongZ(threes[2], c.Row(1), true);
+  for (int y = 1; y <= s.extentY; ++y) {
+    threes[0] = threes[1];
+    threes[1] = threes[2];
+    AlongZ(threes[2], c.Row(y + 1), true);
+    for (int i = 0; i < Row<L, W>::kVectors; ++i) {
+      V cell;
+      lanes::Load(cell, c.Row(y) + W * i);
+      const V square = threes[0].v[i] + threes[1].v[i] + threes[2].v[i];
+      lanes::Store(slab.side.Row(y) + W * i, square);
+      lanes::Store(slab.centre.Row(y) + W * i, V(square - (cell & cellLeftOut)));
+    }
+  }
+}
+
+inline void DecideForeignCells(const StepSetting& s, int x, const PlaneBuffer<std::uint8_t>& states,
+                               CellState* next) {
+  for (int y = 1; y <= s.extentY; ++y) {
+    for (int z = 1; z <= s.extentZ; ++z) {
+      if (states.Row(y)[z] <= Green) continue;
+      const std::uint8_t result = PlainDecision(x, y, z);
+      if (result != kNoRuleFires) next[SlotIndex(x, y, z)] = result;
+    }
+  }
+}
+
+// The packed entries of rows 1..extent Y into `decided`, by the counts or keys in `indices`, one
+// lane at a time: on the AMD processor it was measured on, AVX2's gather was slower than separate
+// loads. Indices are read and entries written 8 lanes at a time, as loads and stores are what
+// such a loop waits for.
+template <class Index>
+inline void LookUpEntries(const Index* indices, const std::uint8_t* table, const StepSetting& s) {
+  std::uint8_t* entries = decided.lanes;
+  const int begin = kRowLanes, end = kRowLanes * (s.extentY + 1);
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr int kPerWord = 8 / sizeof(Index);
+    constexpr int kBits = 8 * sizeof(Index);
+    for (int i = begin; i < end; i += 8) {
+      std::uint64_t eight = 0;
+      for (int w = 0; w < 8; w += kPerWord) {
+        std::uint64_t word;
+        std::memcpy(&word, indices + i + w, sizeof word);
+        for (int k = 0; k < kPerWord; ++k) {
+          eight |= std::uint64_t{table[static_cast<Index>(word >> kBits * k)]} << 8 * (w + k);
+        }
+      }
+      std::memcpy(entries + i, &eight, sizeof eight);
+    }
+  } else {
+    for (int i = begin; i < end; ++i) entries[i] = table[indices[i]];
+  }
+}
+
+// What the decisions of plane x are taken from: its centre field and the side fields of the
+// planes before and after it.
+template <class L>
+struct PlaneSums {
+  const PlaneBuffer<L>& centre;
+  const PlaneBuffer<L>& below;
+  const PlaneBuffer<L>& above;
+};
+
+// One generation into `next` (the grid's 27,000 slots, `current` or a copy of it beforehand), W
+// lanes a vector. Width::Lanes(states, lanes, rows, values) turns rows 0..rows - 1 of states
+// into lanes; Width::DecideAndWrite(sums, states, plane of next, setting, tables) decides the
+// plane's cells, writes those whose state changes and tells whether a cell of the plane holds a
+// foreign byte. A row of a plane in `next` is written as its 30 slots exactly.
+template <class L, int W, class Width>
+VEXA_ALWAYS_INLINE void RunSlabs(const StepSetting& s, const GenerationDecisions& tables, StateLanes<L> values,
+                                 CellState* next) {
+  const auto mask = [](std::uint8_t flag) { return flag ? static_cast<L>(~L{0}) : L{0}; };
+  KindMasks<L, W> kinds;
+  lanes::Splat(kinds.centre, mask(s.entry.centre));
+  lanes::Splat(kinds.face, mask(s.entry.face));
+  lanes::Splat(kinds.edge, mask(s.entry.edge));
+  lanes::Splat(kinds.corner, mask(s.entry.corner));
+  const bool square = s.entry.face && s.entry.edge && s.entry.corner;
+  Lanes<L, W> cellLeftOut;
+  lanes::Splat(cellLeftOut, mask(!s.entry.centre));
+  MarkCells(s);
+
+  // Plane p is copied at p - 2, turned into lanes at p - 1, summed at p and decided at p + 1.
+  const int lastPlane = s.extentX + 1;
+  LoadPlane(s, 0, planeStates[0]);
+  LoadPlane(s, 1, planeStates[1]);
+  Width::Lanes(planeStates[0].lanes, planeLanes<L>[0].Row(0), s.extentY + 2, values);
+  for (int p = 0; p <= lastPlane; ++p) {
+    if (p + 2 <= lastPlane) LoadPlane(s, p + 2, planeStates[(p + 2) % 4]);
+    if (p + 1 <= lastPlane) {
+      Width::Lanes(planeStates[(p + 1) % 4].lanes, planeLanes<L>[(p + 1) % 2].Row(0), s.extentY + 2, values);
+    }
+    Slab<L>& slab = ring<L>[p % 3];
+    if (square) {
+      SquareCentreAndSide<L, W>(s, planeLanes<L>[p % 2], slab, cellLeftOut);
+    } else {
+      CentreAndSide<L, W>(s, planeLanes<L>[p % 2], slab, kinds);
+    }
+    if (p < 2) continue;
+    const int x = p - 1;
+    const PlaneSums<L> sums{ring<L>[x % 3].centre, ring<L>[(x - 1) % 3].side, slab.side};
+    const PlaneBuffer<std::uint8_t>& states = planeStates[x % 4];
+    if (Width::DecideAndWrite(sums, states, next + kGridPlane * x, s, tables)) DecideForeignCells(s, x, states, next);
+  }
+}
+
+// One generation at each vector width, into `next` as RunSlabs.
+void StepBaseline(const StepSetting& s, const GenerationDecisions& tables, CellState* next);
+#if defined(VEXA_STEP_AVX2)
+void StepAvx2(const StepSetting& s, const GenerationDecisions& tables, CellState* next);
+#endif
+
+}  // namespace sim::slabs

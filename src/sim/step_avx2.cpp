@@ -1,0 +1,135 @@
+// The step with 32-byte vectors on processors with AVX2, chosen when the program runs: every
+// function here that uses the wider registers carries the target itself, and only the
+// processor check leads to them. States become lanes and single counts become packed entries by
+// byte shuffles; the own state's 2 bits are taken by byte blends.
+#include "sim/slab_ring.h"
+
+#if defined(VEXA_STEP_AVX2)
+
+#include <immintrin.h>
+
+namespace sim::slabs {
+
+namespace {
+
+#define VEXA_AVX2 [[gnu::target("avx2")]]
+
+VEXA_AVX2 inline __m256i Load32(const void* from) { return _mm256_loadu_si256(static_cast<const __m256i*>(from)); }
+VEXA_AVX2 inline void Store32(void* to, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(to), v); }
+
+// A byte shuffle table of 16 entries in both 128-bit halves.
+VEXA_AVX2 inline __m256i ShuffleTable(const std::uint8_t (&entries)[16]) {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(entries)));
+}
+
+// 0..3 as they are and 4 for every other byte, whose entry in a state table is 0.
+VEXA_AVX2 inline __m256i StateIndex(const std::uint8_t* states) {
+  return _mm256_min_epu8(Load32(states), _mm256_set1_epi8(4));
+}
+
+// Writes row y of a plane from its 32 packed entries, as the baseline's WriteRows does, and
+// collects the cells that hold a foreign byte.
+VEXA_AVX2 inline void WriteRow(const std::uint8_t* states, __m256i entries, CellState* slots, __m256i isCell,
+                               __m256i& foreign) {
+  const __m256i s = Load32(states);
+  const __m256i readable = _mm256_cmpeq_epi8(_mm256_min_epu8(s, _mm256_set1_epi8(Green)), s);
+  const __m256i own = _mm256_and_si256(s, readable);
+  // Bit 1 of the own state, moved to bit 7 of its byte, takes the upper 4 bits; then bit 0 the
+  // upper 2 of those.
+  entries = _mm256_blendv_epi8(entries, _mm256_srli_epi16(entries, 4), _mm256_slli_epi16(own, 6));
+  entries = _mm256_blendv_epi8(entries, _mm256_srli_epi16(entries, 2), _mm256_slli_epi16(own, 7));
+  const __m256i decision = _mm256_and_si256(entries, _mm256_set1_epi8(3));
+  // The 32 bytes from the row's first slot reach 2 slots into the next row, which are read but
+  // not written: slots 0..15, then 14..29.
+  const __m256i result = _mm256_blendv_epi8(decision, Load32(slots), _mm256_cmpeq_epi8(decision, own));
+  const __m128i low = _mm256_castsi256_si128(result), high = _mm256_extracti128_si256(result, 1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(slots), low);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(slots + kGridRow - 16), _mm_alignr_epi8(high, low, kGridRow - 16));
+  foreign = _mm256_or_si256(foreign, _mm256_andnot_si256(readable, isCell));
+}
+
+VEXA_AVX2 inline bool AnySet(__m256i v) { return !_mm256_testz_si256(v, v); }
+
+struct Avx2 {
+  VEXA_AVX2 static void Lanes(const std::uint8_t* states, std::uint8_t* out, int rows,
+                              StateLanes<std::uint8_t> values) {
+    const std::uint8_t entries[16] = {0, values.blue, values.red, values.green};
+    const __m256i table = ShuffleTable(entries);
+    for (int i = 0; i < kRowLanes * rows; i += 32) Store32(out + i, _mm256_shuffle_epi8(table, StateIndex(states + i)));
+  }
+
+  // The keys' low and high bytes by two shuffles, interleaved into 16-bit lanes; the unpacks work
+  // within 128-bit halves, so the quarters of the states are put in the order they need first.
+  VEXA_AVX2 static void Lanes(const std::uint8_t* states, std::uint16_t* out, int rows,
+                              StateLanes<std::uint16_t> values) {
+    const auto low = [](std::uint16_t key) { return static_cast<std::uint8_t>(key & 0xFF); };
+    const auto high = [](std::uint16_t key) { return static_cast<std::uint8_t>(key >> 8); };
+    const std::uint8_t lowBytes[16] = {0, low(values.blue), low(values.red), low(values.green)};
+    const std::uint8_t highBytes[16] = {0, high(values.blue), high(values.red), high(values.green)};
+    const __m256i lowTable = ShuffleTable(lowBytes), highTable = ShuffleTable(highBytes);
+    for (int i = 0; i < kRowLanes * rows; i += 32) {
+      const __m256i index = _mm256_permute4x64_epi64(StateIndex(states + i), 0b11011000);
+      const __m256i lo = _mm256_shuffle_epi8(lowTable, index), hi = _mm256_shuffle_epi8(highTable, index);
+      Store32(out + i, _mm256_unpacklo_epi8(lo, hi));
+      Store32(out + i + 16, _mm256_unpackhi_epi8(lo, hi));
+    }
+  }
+
+  // The single-count table by byte shuffles of 16 entries each, a row at a time.
+  VEXA_AVX2 static bool DecideAndWrite(const PlaneSums<std::uint8_t>& sums, const PlaneBuffer<std::uint8_t>& states,
+                                       CellState* out, const StepSetting& s, const GenerationDecisions& tables) {
+    const __m256i both = _mm256_load_si256(reinterpret_cast<const __m256i*>(tables.byCount));
+    const __m256i low = _mm256_permute2x128_si256(both, both, 0x00);
+    const __m256i high = _mm256_permute2x128_si256(both, both, 0x11);
+    const __m256i inTable = _mm256_set1_epi8(kNoCellCount);
+    const __m256i noCell = Load32(rowMasks.noCellCount), isCell = Load32(rowMasks.cell);
+    __m256i foreign = _mm256_setzero_si256();
+    for (int y = 1; y <= s.extentY; ++y) {
+      const __m256i sum =
+          _mm256_add_epi8(_mm256_add_epi8(Load32(sums.centre.Row(y)), Load32(sums.below.Row(y))), Load32(sums.above.Row(y)));
+      const __m256i count = _mm256_or_si256(_mm256_and_si256(sum, inTable), noCell);
+      // A shuffle index with bit 7 set gives 0: counts 16.. lift the low table's index to 0x80..,
+      // counts ..15 drop the high table's below 0.
+      const __m256i entries =
+          _mm256_or_si256(_mm256_shuffle_epi8(low, _mm256_add_epi8(count, _mm256_set1_epi8(0x70))),
+                          _mm256_shuffle_epi8(high, _mm256_sub_epi8(count, _mm256_set1_epi8(16))));
+      WriteRow(states.Row(y), entries, out + kGridRow * y, isCell, foreign);
+    }
+    return AnySet(foreign);
+  }
+
+  VEXA_AVX2 static bool DecideAndWrite(const PlaneSums<std::uint16_t>& sums, const PlaneBuffer<std::uint8_t>& states,
+                                       CellState* out, const StepSetting& s, const GenerationDecisions& tables) {
+    const __m256i inTable = _mm256_set1_epi16(kNoCellKey);
+    for (int y = 1; y <= s.extentY; ++y) {
+      for (int i = 0; i < kRowLanes; i += 16) {
+        const __m256i sum = _mm256_add_epi16(
+            _mm256_add_epi16(Load32(sums.centre.Row(y) + i), Load32(sums.below.Row(y) + i)), Load32(sums.above.Row(y) + i));
+        Store32(keyLanes.Row(y) + i, _mm256_or_si256(_mm256_and_si256(sum, inTable), Load32(rowMasks.noCellKey + i)));
+      }
+    }
+    LookUpEntries(keyLanes.lanes, tables.byKey, s);
+    const __m256i isCell = Load32(rowMasks.cell);
+    __m256i foreign = _mm256_setzero_si256();
+    for (int y = 1; y <= s.extentY; ++y) {
+      WriteRow(states.Row(y), Load32(decided.Row(y)), out + kGridRow * y, isCell, foreign);
+    }
+    return AnySet(foreign);
+  }
+};
+
+#undef VEXA_AVX2
+
+}  // namespace
+
+[[gnu::target("avx2")]] void StepAvx2(const StepSetting& s, const GenerationDecisions& tables, CellState* next) {
+  if (tables.singleCount) {
+    RunSlabs<std::uint8_t, 32, Avx2>(s, tables, SingleCountLanes(tables.count), next);
+  } else {
+    RunSlabs<std::uint16_t, 16, Avx2>(s, tables, kKeyLanes, next);
+  }
+}
+
+}  // namespace sim::slabs
+
+#endif

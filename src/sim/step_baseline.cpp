@@ -1,0 +1,124 @@
+// The step at the width every processor of the architecture has: 16-byte vectors (SSE2 on
+// x86-64). These instruction sets have no byte shuffle and no gather, so the entries are looked
+// up one lane at a time, from counts and keys formed in vectors; the own state's 2 bits are
+// taken and written back in vectors.
+#include "sim/slab_ring.h"
+
+namespace sim::slabs {
+
+namespace {
+
+constexpr int kBytes = 16;
+using Bytes = Lanes<std::uint8_t, kBytes>;
+
+template <class L>
+VEXA_ALWAYS_INLINE void LanesOfStates(const std::uint8_t* states, L* out, int rows, StateLanes<L> values) {
+  constexpr int W = kBytes / static_cast<int>(sizeof(L));
+  using V = Lanes<L, W>;
+  V one, two, three, blue, red, green;
+  lanes::Splat(one, L{Blue});
+  lanes::Splat(two, L{Red});
+  lanes::Splat(three, L{Green});
+  lanes::Splat(blue, values.blue);
+  lanes::Splat(red, values.red);
+  lanes::Splat(green, values.green);
+  for (int i = 0; i < kRowLanes * rows; i += W) {
+    Lanes<std::uint8_t, W> bytes;
+    lanes::Load(bytes, states + i);
+    V s;
+    lanes::Widen(s, bytes);
+    lanes::Store(out + i, V((V(s == one) & blue) | (V(s == two) & red) | (V(s == three) & green)));
+  }
+}
+
+// Writes the cells of a plane whose decision differs from their own state, taking each lane's
+// decision from its packed entry in `decided`. Where no rule fires the decision is the own state
+// and the slot keeps what it holds, as do the lanes that are no cells. A row is done as slots
+// 0..15 and 14..29, its 30 slots and nothing of the next row. Tells whether a cell holds a byte
+// outside 0..3: such a cell reads as dead, and a rule that makes it dead must still write, which
+// the own state cannot tell.
+bool WriteRows(const PlaneBuffer<std::uint8_t>& states, CellState* out, const StepSetting& s) {
+  Bytes one, two, three, four, foreign{};
+  lanes::Splat(one, std::uint8_t{1});
+  lanes::Splat(two, std::uint8_t{2});
+  lanes::Splat(three, std::uint8_t{3});
+  lanes::Splat(four, std::uint8_t{4});
+  for (int y = 1; y <= s.extentY; ++y) {
+    CellState* slots = out + kGridRow * y;
+    for (int first : {0, kGridRow - kBytes}) {
+      Bytes state, entry, isCell, held;
+      lanes::Load(state, states.Row(y) + first);
+      lanes::Load(entry, decided.Row(y) + first);
+      lanes::Load(isCell, rowMasks.cell + first);
+      lanes::Load(held, slots + first);
+      const Bytes readable = Bytes(state < four);
+      const Bytes own = state & readable;
+      const Bytes upperHalf = Bytes((own & two) == two);
+      entry = (entry & ~upperHalf) | (Bytes(entry >> 4) & upperHalf);
+      const Bytes upperQuarter = Bytes((own & one) == one);
+      const Bytes decision = ((entry & ~upperQuarter) | (Bytes(entry >> 2) & upperQuarter)) & three;
+      const Bytes write = ~Bytes(decision == own);
+      lanes::Store(slots + first, Bytes((decision & write) | (held & ~write)));
+      foreign = foreign | (isCell & ~readable);
+    }
+  }
+  return lanes::AnyLaneSet(foreign);
+}
+
+struct Baseline {
+  static void Lanes(const std::uint8_t* states, std::uint8_t* out, int rows, StateLanes<std::uint8_t> values) {
+    LanesOfStates(states, out, rows, values);
+  }
+  static void Lanes(const std::uint8_t* states, std::uint16_t* out, int rows, StateLanes<std::uint16_t> values) {
+    LanesOfStates(states, out, rows, values);
+  }
+
+  static bool DecideAndWrite(const PlaneSums<std::uint8_t>& sums, const PlaneBuffer<std::uint8_t>& states,
+                             CellState* out, const StepSetting& s, const GenerationDecisions& tables) {
+    Bytes inTable;
+    lanes::Splat(inTable, kNoCellCount);
+    for (int y = 1; y <= s.extentY; ++y) {
+      for (int i = 0; i < kRowLanes; i += kBytes) {
+        Bytes c, b, a, noCell;
+        lanes::Load(c, sums.centre.Row(y) + i);
+        lanes::Load(b, sums.below.Row(y) + i);
+        lanes::Load(a, sums.above.Row(y) + i);
+        lanes::Load(noCell, rowMasks.noCellCount + i);
+        lanes::Store(decided.Row(y) + i, Bytes(((c + b + a) & inTable) | noCell));
+      }
+    }
+    LookUpEntries(decided.lanes, tables.byCount, s);
+    return WriteRows(states, out, s);
+  }
+
+  static bool DecideAndWrite(const PlaneSums<std::uint16_t>& sums, const PlaneBuffer<std::uint8_t>& states,
+                             CellState* out, const StepSetting& s, const GenerationDecisions& tables) {
+    using K = lanes::Lanes<std::uint16_t, kBytes / 2>;
+    K inTable;
+    lanes::Splat(inTable, kNoCellKey);
+    for (int y = 1; y <= s.extentY; ++y) {
+      for (int i = 0; i < kRowLanes; i += kBytes / 2) {
+        K c, b, a, noCell;
+        lanes::Load(c, sums.centre.Row(y) + i);
+        lanes::Load(b, sums.below.Row(y) + i);
+        lanes::Load(a, sums.above.Row(y) + i);
+        lanes::Load(noCell, rowMasks.noCellKey + i);
+        lanes::Store(keyLanes.Row(y) + i, K(((c + b + a) & inTable) | noCell));
+      }
+    }
+    LookUpEntries(keyLanes.lanes, tables.byKey, s);
+    return WriteRows(states, out, s);
+  }
+};
+
+}  // namespace
+
+void StepBaseline(const StepSetting& s, const GenerationDecisions& tables, CellState* next) {
+  if (tables.singleCount) {
+    RunSlabs<std::uint8_t, kBytes, Baseline>(s, tables, SingleCountLanes(tables.count), next);
+  } else {
+    RunSlabs<std::uint16_t, kBytes / 2, Baseline>(s, tables, kKeyLanes, next);
+  }
+}
+
+}  // namespace sim::slabs

@@ -1,0 +1,137 @@
+#include "sim/step_decisions.h"
+
+#include <cstring>
+
+#include "sim/rule_decision.h"
+#include "sim/step.h"
+
+namespace sim {
+
+namespace {
+
+constexpr unsigned LivingBit = 1, BlueBit = 2, RedBit = 4, GreenBit = 8;
+
+// The total value is N v(dead) + blue (v(blue) - v(dead)) + red (...) + green (...), modulo 256:
+// it follows the living count when the three differences are equal, a colour's count when only
+// that colour's difference is not zero, and nothing when all three are zero.
+unsigned CountsOfTotalValue(const RuleTable& rules) {
+  const auto value = [&](CellState state) { return rules.groups[kGlobalGroup - 1].rules[state].value; };
+  const auto differs = [&](CellState state) { return static_cast<std::uint8_t>(value(state) - value(Dead)); };
+  const std::uint8_t blue = differs(Blue), red = differs(Red), green = differs(Green);
+  if (blue == red && red == green) return blue == 0 ? 0u : LivingBit;
+  return (blue != 0 ? BlueBit : 0u) | (red != 0 ? RedBit : 0u) | (green != 0 ? GreenBit : 0u);
+}
+
+// The counts a rule's V follows; none for a rule that is off or whose quantity never fires.
+unsigned CountsTested(const Rule& rule, const RuleTable& rules) {
+  if (rule.active == 0) return 0;
+  switch (rule.quantity) {
+    case QuantityLiving:
+    case QuantityDead: return LivingBit;
+    case QuantityBlue: return BlueBit;
+    case QuantityRed: return RedBit;
+    case QuantityGreen: return GreenBit;
+    case QuantityTotalValue: return CountsOfTotalValue(rules);
+    default: return 0;
+  }
+}
+
+NeighbourCounts CountsOf(int n, int blue, int red, int green) {
+  NeighbourCounts counts{};
+  counts.blue = static_cast<std::uint8_t>(blue);
+  counts.red = static_cast<std::uint8_t>(red);
+  counts.green = static_cast<std::uint8_t>(green);
+  counts.dead = static_cast<std::uint8_t>(n - blue - red - green);
+  counts.totalValue = static_cast<std::uint8_t>(counts.dead * CellValue(Dead) + blue * CellValue(Blue) +
+                                                red * CellValue(Red) + green * CellValue(Green));
+  return counts;
+}
+
+// The four decisions for one set of counts, packed.
+std::uint8_t PackedDecisions(const NeighbourCounts& counts) {
+  unsigned packed = 0;
+  for (CellState own = Dead; own <= Green; ++own) {
+    const std::uint8_t result = ChooseResult(own, counts);
+    packed |= unsigned{result == kNoRuleFires ? own : result} << (2 * own);
+  }
+  return static_cast<std::uint8_t>(packed);
+}
+
+// Counts that give the single count the value v and every rule the V it would see in any cell
+// with that count.
+NeighbourCounts SingleCountCounts(SingleCount count, int n, int v) {
+  switch (count) {
+    case SingleCount::Red: return CountsOf(n, 0, v, 0);
+    case SingleCount::Green: return CountsOf(n, 0, 0, v);
+    default: return CountsOf(n, v, 0, 0);
+  }
+}
+
+// Every state kept: 0, 1, 2, 3 in the four fields.
+constexpr std::uint8_t kEveryStateKept = 0b11100100;
+
+void TakeSingleCountDecisions(GenerationDecisions& d, int n) {
+  for (int v = 0; v < kSingleCountEntries; ++v) {
+    d.byCount[v] = v <= n ? PackedDecisions(SingleCountCounts(d.count, n, v)) : kEveryStateKept;
+  }
+}
+
+void TakeKeyDecisions(GenerationDecisions& d, int n) {
+  // The entry of the largest key, which no count reaches, keeps every state.
+  d.byKey[kKeyTableEntries - 1] = kEveryStateKept;
+  for (int green = 0; green <= n; ++green) {
+    for (int red = 0; red + green <= n; ++red) {
+      for (int blue = 0; blue + red + green <= n; ++blue) {
+        d.byKey[blue * kBlueKey + red * kRedKey + green * kGreenKey] = PackedDecisions(CountsOf(n, blue, red, green));
+      }
+    }
+  }
+}
+
+struct KeptDecisions {
+  bool filled;
+  int neighbourCount;
+  RuleTable rules;
+  GenerationDecisions decisions;
+};
+
+// One per neighbourhood entry, so a cycle of entries with different N keeps all its tables.
+KeptDecisions kept[kNeighbourhoodEntries];
+
+}  // namespace
+
+bool FollowsSingleCount(const RuleTable& rules, SingleCount& count) {
+  unsigned tested = 0;
+  for (const RuleGroup& group : rules.groups) {
+    for (const Rule& rule : group.rules) tested |= CountsTested(rule, rules);
+  }
+  switch (tested) {
+    case 0:
+    case LivingBit: count = SingleCount::Living; return true;
+    case BlueBit: count = SingleCount::Blue; return true;
+    case RedBit: count = SingleCount::Red; return true;
+    case GreenBit: count = SingleCount::Green; return true;
+    default: return false;
+  }
+}
+
+const GenerationDecisions& DecisionsFor(const StepSetting& setting) {
+  KeptDecisions& k = kept[ActiveNeighbourhoodEntry() - 1];
+  if (k.filled && k.neighbourCount == setting.neighbourCount &&
+      std::memcmp(&k.rules, &ruleTable, sizeof(RuleTable)) == 0) {
+    return k.decisions;
+  }
+  GenerationDecisions& d = k.decisions;
+  d.singleCount = FollowsSingleCount(ruleTable, d.count);
+  if (d.singleCount) {
+    TakeSingleCountDecisions(d, setting.neighbourCount);
+  } else {
+    TakeKeyDecisions(d, setting.neighbourCount);
+  }
+  k.filled = true;
+  k.neighbourCount = setting.neighbourCount;
+  k.rules = ruleTable;
+  return d;
+}
+
+}  // namespace sim
