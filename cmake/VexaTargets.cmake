@@ -40,13 +40,13 @@ endfunction()
 # with it all that member needs, a screen included. The runtime, loaded first, answers instead.
 set(VEXA_RUNTIME_FIRST -Wl,--push-state,--no-as-needed,-lstdc++,--pop-state)
 
-# A GoogleTest suite registered with CTest.
+# A GoogleTest suite registered with CTest; PREFIX tells apart the tests of suites built twice.
 function(vexa_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "PREFIX" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_options(${name} PRIVATE ${VEXA_RUNTIME_FIRST})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${A_PREFIX}"
     PROPERTIES ENVIRONMENT "VEXA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 

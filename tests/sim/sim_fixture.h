@@ -10,6 +10,7 @@
 #include "sim/model.h"
 #include "sim/step.h"
 #include "sim/step_plain.h"
+#include "sim/step_width.h"
 
 namespace simtest {
 
@@ -45,16 +46,27 @@ inline void SetRule(int group, int rule, std::uint8_t quantity, std::uint8_t op,
   r.result = result;
 }
 
-enum class StepPath { Plain, Fast, PlainWithHook, FastWithHook };
+// Fast is the step at the widest vector width of this processor, Baseline at the width every
+// processor has.
+enum class StepPath { Plain, Fast, Baseline, PlainWithHook, FastWithHook, BaselineWithHook };
 
 inline void IgnoreCell() {}
+
+// The fast step at the given width for one call, then at the widest again.
+inline void AdvanceAtWidth(sim::VectorWidth width, sim::CellHook hook) {
+  ASSERT_TRUE(sim::UseVectorWidth(width));
+  sim::AdvanceGeneration(hook);
+  sim::UseWidestVectorWidth();
+}
 
 inline void Advance(StepPath path) {
   switch (path) {
     case StepPath::Plain: sim::AdvanceGenerationPlain(); break;
     case StepPath::Fast: sim::AdvanceGeneration(); break;
+    case StepPath::Baseline: AdvanceAtWidth(sim::VectorWidth::Baseline, nullptr); break;
     case StepPath::PlainWithHook: sim::AdvanceGenerationPlain(IgnoreCell); break;
     case StepPath::FastWithHook: sim::AdvanceGeneration(IgnoreCell); break;
+    case StepPath::BaselineWithHook: AdvanceAtWidth(sim::VectorWidth::Baseline, IgnoreCell); break;
   }
 }
 
@@ -62,13 +74,16 @@ inline std::string PathName(const testing::TestParamInfo<StepPath>& info) {
   switch (info.param) {
     case StepPath::Plain: return "Plain";
     case StepPath::Fast: return "Fast";
+    case StepPath::Baseline: return "Baseline";
     case StepPath::PlainWithHook: return "PlainWithHook";
     case StepPath::FastWithHook: return "FastWithHook";
+    case StepPath::BaselineWithHook: return "BaselineWithHook";
   }
   return "Unknown";
 }
 
-inline const auto kAllPaths =
-    testing::Values(StepPath::Plain, StepPath::Fast, StepPath::PlainWithHook, StepPath::FastWithHook);
+inline const auto kAllPaths = testing::Values(StepPath::Plain, StepPath::Fast, StepPath::Baseline,
+                                              StepPath::PlainWithHook, StepPath::FastWithHook,
+                                              StepPath::BaselineWithHook);
 
 }  // namespace simtest

@@ -1,17 +1,22 @@
 // The fast step against the plain one, generation by generation, on random models: universes
 // with cells above the extents, any extents 1..28, every combination of neighbourhood flags,
 // cycle lengths 1..4 near the counter's wrap, both boundary modes, and rule tables with fields
-// out of range and cell values above 9. Seeds are fixed so that a failure can be replayed.
+// out of range and cell values above 9; a third of the tables follow a single count, or all but
+// one rule do. Every case runs at each vector width the processor has, with and without the
+// per-cell hook. Seeds are fixed so that a failure can be replayed.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "sim/model.h"
 #include "sim/step.h"
+#include "sim/step_decisions.h"
 #include "sim/step_plain.h"
+#include "sim/step_width.h"
 #include "sim_fixture.h"
 
 namespace {
@@ -73,6 +78,40 @@ void RandomRules(Random& r) {
   }
 }
 
+// Rules that all follow one count, the total value among them through cell values that make it
+// follow that count; with `spoilt`, one more active rule follows another count. Returns whether
+// the table follows a single count, and which.
+bool RandomSingleCountRules(Random& r, bool spoilt, SingleCount& count) {
+  RandomRules(r);
+  count = static_cast<SingleCount>(r.Between(0, 3));
+  const std::uint8_t dead = static_cast<std::uint8_t>(r.Between(0, 9));
+  const std::uint8_t apart = static_cast<std::uint8_t>((dead + r.Between(1, 9)) % 10);
+  // Living: blue, red and green alike and apart from dead; a colour: the other two as dead.
+  CellValue(Dead) = dead;
+  for (CellState state = Blue; state <= Green; ++state) {
+    const bool followed = count == SingleCount::Living || static_cast<int>(count) == state;
+    CellValue(state) = followed ? apart : dead;
+  }
+  const auto quantityOf = [&](SingleCount c, bool totalToo) -> std::uint8_t {
+    if (totalToo && r.Chance(25)) return QuantityTotalValue;
+    switch (c) {
+      case SingleCount::Blue: return QuantityBlue;
+      case SingleCount::Red: return QuantityRed;
+      case SingleCount::Green: return QuantityGreen;
+      default: return r.Chance(50) ? QuantityLiving : QuantityDead;
+    }
+  };
+  for (int g = 1; g <= kGroupCount; ++g) {
+    for (int j = 1; j <= kRulesPerGroup; ++j) RuleAt(g, j).quantity = quantityOf(count, true);
+  }
+  RuleAt(kGlobalGroup, 1).active = 1;
+  if (!spoilt) return true;
+  Rule& odd = RuleAt(r.Between(2, kGroupCount), r.Between(1, kRulesPerGroup));
+  odd.active = 1;
+  odd.quantity = quantityOf(static_cast<SingleCount>((static_cast<int>(count) + r.Between(1, 3)) % 4), false);
+  return false;
+}
+
 void RandomUniverse(Random& r) {
   universe.extents = UniverseExtents{static_cast<std::uint8_t>(r.Between(1, kMaxExtent)),
                                      static_cast<std::uint8_t>(r.Between(1, kMaxExtent)),
@@ -118,52 +157,84 @@ constexpr std::uint32_t kBaseSeed = 20240611u;
 constexpr int kCases = 400;
 constexpr int kGenerations = 6;
 
-TEST(FastStepProperty, EqualsThePlainStepGenerationByGeneration) {
+std::vector<VectorWidth> AvailableWidths() {
+  std::vector<VectorWidth> widths;
+  for (VectorWidth w : {VectorWidth::Baseline, VectorWidth::Avx2}) {
+    if (VectorWidthAvailable(w)) widths.push_back(w);
+  }
+  return widths;
+}
+
+const char* WidthName(VectorWidth w) { return w == VectorWidth::Avx2 ? "AVX2" : "baseline"; }
+
+class FastStepProperty : public testing::Test {
+ protected:
+  void TearDown() override { UseWidestVectorWidth(); }
+};
+
+TEST_F(FastStepProperty, EqualsThePlainStepGenerationByGenerationAtEveryWidth) {
+  const std::vector<VectorWidth> widths = AvailableWidths();
+  for (VectorWidth w : widths) RecordProperty(WidthName(w), "tested");
   for (int c = 0; c < kCases; ++c) {
     const std::uint32_t seed = kBaseSeed + static_cast<std::uint32_t>(c);
     Random r(seed);
     simtest::StartUp();
     RandomUniverse(r);
-    RandomRules(r);
+    const bool singleCountFamily = c % 3 == 2;
+    if (singleCountFamily) {
+      SingleCount expected{};
+      const bool single = RandomSingleCountRules(r, r.Chance(35), expected);
+      SingleCount found{};
+      ASSERT_EQ(FollowsSingleCount(ruleTable, found), single) << "seed " << seed;
+      if (single) {
+        ASSERT_EQ(found, expected) << "seed " << seed;
+      }
+    } else {
+      RandomRules(r);
+    }
     RandomNeighbourhoods(r, c);
     displayOptions.infiniteUniverse = static_cast<std::uint8_t>(c % 2 == 0 ? 0 : r.Between(1, 255));
-    const bool withHook = r.Chance(15);
     // Halfway the rules or the cell values change, as the rules dialog might between runs.
     const int mutateAt = r.Between(1, kGenerations - 1);
     const int mutatedRule = r.Between(0, 19);
     const std::uint8_t mutatedByte = r.Byte();
     const int mutatedField = r.Between(0, 6);
+    const auto mutate = [&](int generation) {
+      if (generation == mutateAt) reinterpret_cast<std::uint8_t*>(&ruleTable)[7 * mutatedRule + mutatedField] = mutatedByte;
+    };
 
-    ModelState plain = ModelState::Take();
-    ModelState fast = plain;
+    const ModelState start = ModelState::Take();
+    std::vector<ModelState> plain;
+    ModelState state = start;
     for (int generation = 0; generation < kGenerations; ++generation) {
-      const auto mutate = [&] {
-        if (generation == mutateAt) {
-          reinterpret_cast<std::uint8_t*>(&ruleTable)[7 * mutatedRule + mutatedField] = mutatedByte;
-        }
-      };
-      plain.Put();
-      mutate();
+      state.Put();
+      mutate(generation);
       AdvanceGenerationPlain();
-      plain = ModelState::Take();
+      state = ModelState::Take();
+      plain.push_back(state);
+    }
 
-      fast.Put();
-      mutate();
-      if (withHook) {
-        AdvanceGeneration(simtest::IgnoreCell);
-      } else {
-        AdvanceGeneration();
+    for (VectorWidth width : widths) {
+      for (bool withHook : {false, true}) {
+        ModelState fast = start;
+        for (int generation = 0; generation < kGenerations; ++generation) {
+          fast.Put();
+          mutate(generation);
+          ASSERT_TRUE(UseVectorWidth(width));
+          AdvanceGeneration(withHook ? simtest::IgnoreCell : nullptr);
+          fast = ModelState::Take();
+          const ModelState& expected = plain[static_cast<std::size_t>(generation)];
+          const bool same = expected.universe.current == fast.universe.current &&
+                            expected.universe.next == fast.universe.next && expected.counter == fast.counter;
+          ASSERT_TRUE(same) << "seed " << seed << " (case " << c << "), " << WidthName(width) << ", hook "
+                            << withHook << ", generation " << generation << ", extents "
+                            << int(expected.universe.extents.x) << "x" << int(expected.universe.extents.y) << "x"
+                            << int(expected.universe.extents.z) << ", unbounded "
+                            << int(expected.options.infiniteUniverse) << ", first difference in current "
+                            << FirstDifference(expected.universe.current, fast.universe.current) << ", counters "
+                            << expected.counter << "/" << fast.counter;
+        }
       }
-      fast = ModelState::Take();
-
-      const bool same = plain.universe.current == fast.universe.current && plain.universe.next == fast.universe.next &&
-                        plain.counter == fast.counter;
-      ASSERT_TRUE(same) << "seed " << seed << " (case " << c << "), generation " << generation << ", extents "
-                        << int(plain.universe.extents.x) << "x" << int(plain.universe.extents.y) << "x"
-                        << int(plain.universe.extents.z) << ", unbounded " << int(plain.options.infiniteUniverse)
-                        << ", hook " << withHook << ", first difference in current "
-                        << FirstDifference(plain.universe.current, fast.universe.current) << ", counters "
-                        << plain.counter << "/" << fast.counter;
     }
   }
 }

@@ -475,17 +475,18 @@ TEST_P(HookOrder, RunsAfterEachCellInOrder) {
   ResetRuleTable();
   SetRule(1, 1, QuantityDead, OperatorNotEqual, 255, 0, Blue);
   hookCalls = 0;
-  if (GetParam() == StepPath::PlainWithHook) {
-    AdvanceGenerationPlain(CheckVisitOrder);
-  } else {
-    AdvanceGeneration(CheckVisitOrder);
+  switch (GetParam()) {
+    case StepPath::PlainWithHook: AdvanceGenerationPlain(CheckVisitOrder); break;
+    case StepPath::BaselineWithHook: simtest::AdvanceAtWidth(VectorWidth::Baseline, CheckVisitOrder); break;
+    default: AdvanceGeneration(CheckVisitOrder); break;
   }
   EXPECT_EQ(hookCalls, kHookX * kHookY * kHookZ);
   EXPECT_EQ(At(kHookX, kHookY, kHookZ), Blue);
   EXPECT_EQ(generationCounter, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, HookOrder, testing::Values(StepPath::PlainWithHook, StepPath::FastWithHook),
+INSTANTIATE_TEST_SUITE_P(Paths, HookOrder,
+                         testing::Values(StepPath::PlainWithHook, StepPath::FastWithHook, StepPath::BaselineWithHook),
                          simtest::PathName);
 
 }  // namespace
