@@ -1,5 +1,6 @@
-// Generations per second on a 28 x 28 x 28 random universe of four states: the fast step and
-// the plain cell-by-cell step side by side, with the start-up rules and with a rule table that
+// Generations per second on a 28 x 28 x 28 random universe of four states: the step at each
+// vector width, the fast step as it was before the ring of x-slabs and the plain cell-by-cell
+// step side by side, with the start-up rules (a table of one count) and with a rule table that
 // uses every quantity and every operator, in both boundary modes.
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,8 @@
 #include "sim/model.h"
 #include "sim/step.h"
 #include "sim/step_plain.h"
+#include "sim/step_width.h"
+#include "previous_fast_step.h"
 
 namespace {
 
@@ -59,6 +62,8 @@ void Prepare(RuleSet rules, bool unbounded, Neighbourhood neighbourhood) {
 template <void (*Advance)(CellHook)>
 void Generations(benchmark::State& state) {
   Prepare(static_cast<RuleSet>(state.range(0)), state.range(1) != 0, static_cast<Neighbourhood>(state.range(2)));
+  // The decisions of a rule table are taken at its first generation; FastAfterRuleChange measures that.
+  Advance(nullptr);
   for (auto _ : state) {
     Advance(nullptr);
     benchmark::DoNotOptimize(universe.current.data());
@@ -66,6 +71,15 @@ void Generations(benchmark::State& state) {
   }
   state.counters["generations/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void Step(benchmark::State& state) {
+  if (!UseVectorWidth(static_cast<VectorWidth>(state.range(3)))) {
+    state.SkipWithError("the processor lacks this vector width");
+    return;
+  }
+  Generations<AdvanceGeneration>(state);
+  UseWidestVectorWidth();
 }
 
 // The first generation after the rule table changed, when the fast step rebuilds its decisions.
@@ -90,7 +104,19 @@ void Arguments(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMicrosecond);
 }
 
-BENCHMARK(Generations<AdvanceGeneration>)->Name("Fast")->Apply(Arguments);
+void WidthArguments(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"rules", "unbounded", "cycle", "width"});
+  for (int width : {static_cast<int>(VectorWidth::Avx2), static_cast<int>(VectorWidth::Baseline)}) {
+    for (int rules : {StartUpRules, EveryQuantityAndOperator})
+      for (int unbounded : {1, 0}) b->Args({rules, unbounded, StartUpNeighbourhood, width});
+    b->Args({EveryQuantityAndOperator, 1, CycleOfTwo, width});
+    b->Args({EveryQuantityAndOperator, 0, CycleOfTwo, width});
+  }
+  b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(Step)->Apply(WidthArguments);
+BENCHMARK(Generations<simbench::AdvancePreviousFastGeneration>)->Name("PreviousFast")->Apply(Arguments);
 BENCHMARK(Generations<AdvanceGenerationPlain>)->Name("Plain")->Apply(Arguments);
 BENCHMARK(FastAfterRuleChange)->Apply(Arguments);
 
