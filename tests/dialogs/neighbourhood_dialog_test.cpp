@@ -283,6 +283,25 @@ TEST_F(NeighbourhoodDialog, TheDotShowsTheNewStateAtThePress) {
   EXPECT_EQ(sim::neighbourhoodTable.entries[0].face, 0);
 }
 
+TEST_F(NeighbourhoodDialog, AnEntryButtonActsAtThePress) {
+  // Held down on entry 2: it is already pressed and its flags (no faces) already shown.
+  Arrange({kStandard, kEdge, kStandard, kStandard}, 2);
+  const Press at = EntryAt(2);
+  platform::headless::QueueMouse(at.x, at.y, 0, 1);
+  platform::headless::QueueMouse(at.x, at.y, 1, 3);
+  // Entry 2's top-left corner and the face dot, at the last poll of the press.
+  std::vector<std::pair<std::uint8_t, std::uint8_t>> whileHeld;
+  harness::SetWatcher([&] {
+    if (platform::headless::QueuedMousePolls() == 1 && whileHeld.empty())
+      whileHeld.push_back({platform::GetPixelAbs(340, 305), platform::GetPixelAbs(310, 165)});
+  });
+  const settings_test::Outcome o = Run(dialogs::RunNeighbourhoodDialog, {}, [] {}, kOkAt);
+  ASSERT_EQ(whileHeld.size(), 1u);
+  EXPECT_EQ(whileHeld[0].first, 13);
+  EXPECT_EQ(whileHeld[0].second, 14);
+  EXPECT_TRUE(o.returned);
+}
+
 // ---- What the dialog borrows ----
 
 TEST_F(NeighbourhoodDialog, GivesBackEverythingItBorrowedBitForBit) {
