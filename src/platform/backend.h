@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform::backend {
 
@@ -33,6 +34,13 @@ void RequestClose();                    // backends
 bool TakeCloseRequest();                // main loop: true once per request
 void CloseRequestAnswered();            // main loop: the question was answered with "NEIN"
 void SetMainLoopWaiting(bool waiting);  // main loop: on while it polls and tracks its controls
+bool MainLoopWaiting();
 void ResetCloseRequest();               // tests and backend resets: nothing outstanding, no loop waiting
+
+// Files dropped onto the window (host paths). They are kept only while the main loop waits for a
+// control, for it to open one after another; a drop on a menu, box, dialog or run does nothing.
+void DropFile(const std::string& hostPath);  // backends
+bool TakeDroppedFile(std::string& hostPath);  // main loop: the oldest one not yet taken
+void ForgetDroppedFiles();                    // tests and backend resets
 
 }  // namespace platform

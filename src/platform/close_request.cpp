@@ -30,6 +30,8 @@ void CloseRequestAnswered() { closeState = CloseState::None; }
 
 void SetMainLoopWaiting(bool waiting) { mainLoopWaiting = waiting; }
 
+bool MainLoopWaiting() { return mainLoopWaiting; }
+
 void ResetCloseRequest() {
   closeState = CloseState::None;
   mainLoopWaiting = false;

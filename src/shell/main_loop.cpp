@@ -1,6 +1,7 @@
 #include "shell/main_loop.h"
 
 #include <cstddef>
+#include <string>
 
 #include "dialogs/cell_spacing_dialog.h"
 #include "dialogs/info_box.h"
@@ -11,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/graph.h"
 #include "shell/main_screen.h"
+#include "shell/outside_files.h"
 #include "shell/run_modes.h"
 #include "sim/model.h"
 #include "ui/helpers.h"
@@ -238,6 +240,7 @@ void RunMainLoop() {
         break;
       }
     }
+    if (std::string dropped; platform::TakeDroppedFile(dropped)) OpenOutsideFile(dropped);
     const bool fromCloseButton = !sim::runFlags.quitRequested && platform::TakeCloseRequest();
     if (fromCloseButton) sim::runFlags.quitRequested = 1;
     if (sim::runFlags.quitRequested) ConfirmQuit(fromCloseButton);

@@ -65,8 +65,11 @@ void ResetShellState() {
   screenFont = {};
 }
 
-void RunProgram() {
+void RunProgram() { RunProgramWithFiles({}); }
+
+void RunProgramWithFiles(const StartFiles& files) {
   StartUp();
+  OpenStartFiles(files);
   RunMainLoop();
   ShutDown();
 }

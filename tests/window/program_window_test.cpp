@@ -41,12 +41,18 @@ struct Box {
   int x1, y1, x2, y2;
 };
 
+// Where the screen stands in the window, and how large its pixels are.
+struct Placement {
+  int left = 0, top = 0, scale = kScale;
+};
+
 // The screen pixels in which the window shows something else than the reference, as a box.
-bool Differences(const test_x::Picture& shot, const test_png::Image& reference, Box& box) {
+bool Differences(const test_x::Picture& shot, const test_png::Image& reference, Box& box, Placement at = {}) {
   box = {640, 480, -1, -1};
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
-      if (shot.At(x * kScale, y * kScale) != reference.pixels[static_cast<std::size_t>(y) * 640 + x]) {
+      if (shot.At(at.left + x * at.scale, at.top + y * at.scale) !=
+          reference.pixels[static_cast<std::size_t>(y) * 640 + x]) {
         box.x1 = std::min(box.x1, x);
         box.y1 = std::min(box.y1, y);
         box.x2 = std::max(box.x2, x);
@@ -56,8 +62,8 @@ bool Differences(const test_x::Picture& shot, const test_png::Image& reference, 
 }
 
 // Differences only where the pointer may stand.
-bool AsShownHeadless(const test_x::Picture& shot, const test_png::Image& reference, Box& box) {
-  return !Differences(shot, reference, box) || (box.x2 - box.x1 < 16 && box.y2 - box.y1 < 16);
+bool AsShownHeadless(const test_x::Picture& shot, const test_png::Image& reference, Box& box, Placement at = {}) {
+  return !Differences(shot, reference, box, at) || (box.x2 - box.x1 < 16 && box.y2 - box.y1 < 16);
 }
 
 // The window's picture at the screen's own size, as a PNG.
@@ -115,8 +121,9 @@ class ProgramWindow : public ::testing::TestWithParam<Program> {
   }
 
   // Starts the program in its window; the window's id, 0 when none appeared.
-  unsigned long SpawnProgram() {
-    pid_ = test_x::Spawn(server_.Display(), {GetParam().path}, folder_.string());
+  unsigned long SpawnProgram(std::vector<std::string> args = {}) {
+    args.insert(args.begin(), GetParam().path);
+    pid_ = test_x::Spawn(server_.Display(), args, folder_.string());
     if (pid_ <= 0) return 0;
     unsigned long window = 0;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -131,12 +138,13 @@ class ProgramWindow : public ::testing::TestWithParam<Program> {
   // replace the window it first shows by another one with the same title while it sets up its
   // renderer: a window that can no longer be captured is looked up again.
   template <typename Test>
-  bool WaitForPicture(unsigned long& window, test_x::Picture& shot, Test test) {
+  bool WaitForPicture(unsigned long& window, test_x::Picture& shot, Test test, int width = 640 * kScale,
+                      int height = 480 * kScale) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < end) {
       if (!test_x::Capture(server_.Display(), window, shot)) {
         if (const unsigned long now = test_x::FindWindow(server_.Display(), "Vexa 3D"); now != 0) window = now;
-      } else if (shot.width == 640 * kScale && shot.height == 480 * kScale && test(shot)) {
+      } else if (shot.width == width && shot.height == height && test(shot)) {
         return true;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -187,6 +195,22 @@ class ProgramWindow : public ::testing::TestWithParam<Program> {
     int code;
     test_x::Run(server_.Display(), {"xdotool", "key", key}, code);
     ASSERT_EQ(code, 0);
+  }
+
+  // A fixture of the end-to-end tests (a path below tests/e2e/) copied into folder_.
+  void CopyFixture(const std::string& path) {
+    const fs::path from = fs::path(VEXA_E2E_FIXTURES) / path;
+    std::error_code error;
+    fs::copy_file(from, folder_ / from.filename(), fs::copy_options::overwrite_existing, error);
+    ASSERT_FALSE(error) << from << ": " << error.message();
+  }
+
+  void StopProgram() {
+    if (pid_ > 0 && test_x::WaitForExit(pid_, 0) == -2) {
+      kill(pid_, SIGKILL);
+      test_x::WaitForExit(pid_, 5000);
+    }
+    pid_ = -1;
   }
 
   // Waits until the program has written a whole PNG of this name into its folder.
@@ -436,6 +460,106 @@ TEST_P(ProgramWindow, AFastDragInTheEditorPaintsEveryCellOfARow) {
   QuitThroughTheMenu(window, shot);
 }
 
+// The files named on the command line are opened once the main screen is drawn, as the same
+// files dropped onto the window are: the image drawn at once, the rules in the rules dialog.
+TEST_P(ProgramWindow, OpensTheFilesOfTheCommandLine) {
+  CopyFixture("shell/CELL.BLD");
+  CopyFixture("files/REGELN.KFG");
+  TakeReferences(
+      "settle 500\ndrop CELL.BLD\nsettle 5000\ndrop REGELN.KFG\nsettle 2000\nmouse 320 240\nsettle\n"
+      "screenshot loaded\nclick 384 15\nsettle\nscreenshot rules\n");
+  if (HasFatalFailure()) return;
+  test_png::Image loaded, rules;
+  ReadReference("loaded", loaded);
+  ReadReference("rules", rules);
+  if (HasFatalFailure()) return;
+  unsigned long window = SpawnProgram({"REGELN.KFG", "CELL.BLD"});
+  ASSERT_NE(window, 0u) << "no window appeared";
+  int code;
+  test_x::Run(server_.Display(), {"xdotool", "mousemove", "--window", std::to_string(window), "641", "481"}, code);
+  Box box{};
+  test_x::Picture shot;
+  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, loaded, box); }))
+      << "the window differs from the loaded universe in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", "
+      << box.y2 << ")";
+  Click(window, 384, 15);  // KONFIGURATION
+  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, rules, box); }))
+      << "the rules dialog differs in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", " << box.y2 << ")";
+}
+
+// An image dropped onto the window from a file manager, while the main loop waits, is loaded and
+// drawn at once.
+TEST_P(ProgramWindow, LoadsAnImageDroppedOntoTheWindow) {
+  CopyFixture("shell/CELL.BLD");
+  TakeReferences("settle 500\nscreenshot main\ndrop CELL.BLD\nsettle 5000\nscreenshot loaded\n");
+  if (HasFatalFailure()) return;
+  test_png::Image main, loaded;
+  ReadReference("main", main);
+  ReadReference("loaded", loaded);
+  if (HasFatalFailure()) return;
+  unsigned long window = SpawnProgram();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  Box box{};
+  test_x::Picture shot;
+  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, main, box); }))
+      << "the main screen differs in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", " << box.y2 << ")";
+  ASSERT_TRUE(test_x::DropFileOnto(server_.Display(), window, (folder_ / "CELL.BLD").string()))
+      << "the window did not take the drop";
+  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, loaded, box); }))
+      << "the window differs from the loaded universe in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", "
+      << box.y2 << ")";
+}
+
+// A file the program refuses shows its notice, and the program goes on with its defaults.
+TEST_P(ProgramWindow, ARefusedFileOfTheCommandLineShowsTheNoticeAndLeavesTheDefaults) {
+  CopyFixture("files/KAPUTT.BLD");
+  TakeReferences("settle 500\nscreenshot main\ndrop KAPUTT.BLD\nsettle\nscreenshot refused\n");
+  if (HasFatalFailure()) return;
+  test_png::Image main, refused;
+  ReadReference("main", main);
+  ReadReference("refused", refused);
+  if (HasFatalFailure()) return;
+  unsigned long window = SpawnProgram({"KAPUTT.BLD"});
+  ASSERT_NE(window, 0u) << "no window appeared";
+  Box box{};
+  test_x::Picture shot;
+  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, refused, box); }))
+      << "the window differs from the notice in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", " << box.y2
+      << ")";
+  Click(window, 320, 240);
+  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, main, box); }))
+      << "the main screen differs in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", " << box.y2 << ")";
+  QuitThroughTheMenu(window, shot);
+}
+
+TEST_P(ProgramWindow, TheWindowStartsAtTheScaleOrInTheFullScreenAskedFor) {
+  TakeReferences("settle 500\nscreenshot main\n");
+  if (HasFatalFailure()) return;
+  test_png::Image main;
+  ReadReference("main", main);
+  if (HasFatalFailure()) return;
+  struct Case {
+    std::vector<std::string> args;
+    int width, height;
+    Placement at;
+  };
+  // Without a window manager, full screen is the window moved over the whole 1600 x 1200.
+  for (const Case& c : {Case{{"--scale", "1"}, 640, 480, {0, 0, 1}}, Case{{"--scale=1"}, 640, 480, {0, 0, 1}},
+                        Case{{"--fullscreen"}, 1600, 1200, {160, 120, 2}}}) {
+    SCOPED_TRACE(c.args.back());
+    unsigned long window = SpawnProgram(c.args);
+    ASSERT_NE(window, 0u) << "no window appeared";
+    Box box{};
+    test_x::Picture shot;
+    ASSERT_TRUE(WaitForPicture(
+        window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, main, box, c.at); }, c.width,
+        c.height))
+        << "the window is " << shot.width << " x " << shot.height << " and differs in (" << box.x1 << ", " << box.y1
+        << ")-(" << box.x2 << ", " << box.y2 << ")";
+    StopProgram();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramWindow,
                          ::testing::Values(Program{"vexa3d", VEXA3D, VEXA3D_SCRIPT},
                                            Program{"vexa3d87", VEXA3D87, VEXA3D87_SCRIPT}),
@@ -461,6 +585,46 @@ TEST_P(WithoutDisplay, SaysWhyAndEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, WithoutDisplay,
+                         ::testing::Values(Program{"vexa3d", VEXA3D, VEXA3D_SCRIPT},
+                                           Program{"vexa3d87", VEXA3D87, VEXA3D87_SCRIPT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The command line's own answers, before any window: the help, the version, and a refusal with
+// exit code 2.
+class CommandLine : public ::testing::TestWithParam<Program> {};
+
+TEST_P(CommandLine, AnswersWithoutAWindow) {
+  const std::string name = GetParam().name;
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string outStart, errors;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "Usage: " + name + " [IMAGE.BLD] [RULES.KFG] [--scale N] [--fullscreen]\n", ""},
+      {{"--version"}, 0, name + " 1.0\n", ""},
+      {{"--bogus"}, 2, "", name + ": unknown option '--bogus' (see " + name + " --help)\n"},
+      {{"A.BLD", "B.BLD"}, 2, "", name + ": more than one image: 'A.BLD' and 'B.BLD' (see " + name + " --help)\n"},
+      {{"--scale", "9"}, 2, "",
+       name + ": --scale takes a whole number from 1 to 8, not '9' (see " + name + " --help)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), GetParam().path);
+    int code = -1;
+    std::string errors;
+    const std::string out = test_x::RunWithout({"DISPLAY", "WAYLAND_DISPLAY"}, args, code, errors);
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(out.substr(0, c.outStart.size()), c.outStart);
+    if (c.outStart.empty()) {
+      EXPECT_EQ(out, "");
+    }
+    EXPECT_EQ(errors, c.errors);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, CommandLine,
                          ::testing::Values(Program{"vexa3d", VEXA3D, VEXA3D_SCRIPT},
                                            Program{"vexa3d87", VEXA3D87, VEXA3D87_SCRIPT}),
                          [](const auto& info) { return std::string(info.param.name); });

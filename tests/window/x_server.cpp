@@ -318,6 +318,79 @@ bool SendCloseRequest(const std::string& display, unsigned long window) {
   return ok;
 }
 
+namespace {
+
+void SendClientMessage(Display* d, ::Window to, Atom type, const long (&data)[5]) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = to;
+  e.xclient.message_type = type;
+  e.xclient.format = 32;
+  for (int i = 0; i < 5; ++i) e.xclient.data.l[i] = data[i];
+  XSendEvent(d, to, False, NoEventMask, &e);
+  XFlush(d);
+}
+
+}  // namespace
+
+bool DropFileOnto(const std::string& display, unsigned long window, const std::string& path) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return false;
+  XErrorsNoted errors;
+  const ::Window root = DefaultRootWindow(d);
+  const ::Window source = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
+  auto atom = [&](const char* name) { return XInternAtom(d, name, False); };
+  const Atom selection = atom("XdndSelection"), uriList = atom("text/uri-list");
+  XSetSelectionOwner(d, selection, source, CurrentTime);
+  int rootX = 0, rootY = 0;
+  ::Window child;
+  XTranslateCoordinates(d, window, root, 100, 100, &rootX, &rootY, &child);
+  const long version = 5;
+  const long sourceId = static_cast<long>(source);
+  SendClientMessage(d, window, atom("XdndEnter"), {sourceId, version << 24, static_cast<long>(uriList), 0, 0});
+  SendClientMessage(d, window, atom("XdndPosition"),
+                    {sourceId, 0, (static_cast<long>(rootX) << 16) | rootY, CurrentTime,
+                     static_cast<long>(atom("XdndActionCopy"))});
+  // The window answers the position with its status, then asks for the data of the drop.
+  const std::string uris = "file://" + path + "\r\n";
+  bool dropped = false, finished = false;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!finished && std::chrono::steady_clock::now() < end) {
+    if (XPending(d) == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == ClientMessage && e.xclient.message_type == atom("XdndStatus") && !dropped) {
+      dropped = true;
+      SendClientMessage(d, window, atom("XdndDrop"), {sourceId, 0, CurrentTime, 0, 0});
+    } else if (e.type == SelectionRequest) {
+      const XSelectionRequestEvent& r = e.xselectionrequest;
+      XEvent answer{};
+      answer.xselection.type = SelectionNotify;
+      answer.xselection.requestor = r.requestor;
+      answer.xselection.selection = r.selection;
+      answer.xselection.target = r.target;
+      answer.xselection.time = r.time;
+      answer.xselection.property = None;
+      if (r.target == uriList) {
+        XChangeProperty(d, r.requestor, r.property, uriList, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(uris.data()), static_cast<int>(uris.size()));
+        answer.xselection.property = r.property;
+      }
+      XSendEvent(d, r.requestor, False, NoEventMask, &answer);
+      XFlush(d);
+    } else if (e.type == ClientMessage && e.xclient.message_type == atom("XdndFinished")) {
+      finished = true;
+    }
+  }
+  XDestroyWindow(d, source);
+  const bool ok = finished && !errors.Failed(d);
+  XCloseDisplay(d);
+  return ok;
+}
+
 bool SilentWindowManager::Start(const std::string& display) {
   Display* d = XOpenDisplay(display.c_str());
   if (!d) return false;

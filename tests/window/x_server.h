@@ -56,6 +56,10 @@ bool MinimumSize(const std::string& display, unsigned long window, int& width, i
 // What a window manager sends when the user clicks the close button.
 bool SendCloseRequest(const std::string& display, unsigned long window);
 
+// Drops a file onto the window as a file manager does (the XDND protocol, the path offered as
+// text/uri-list); true when the window took it and said it was finished.
+bool DropFileOnto(const std::string& display, unsigned long window, const std::string& path);
+
 // Sets the properties by which a window manager tells that it can make windows fill the screen,
 // and then does nothing: every request is refused by silence. Gone with the object.
 class SilentWindowManager {

@@ -14,6 +14,7 @@ enum class Op : std::uint8_t {
   Wait,            // done after `polls` polls
   Keys,            // queue key codes
   Close,           // the window's close button
+  Drop,            // a file of the working directory dropped onto the window
   Screenshot,      // write NAME.png
   ExpectPixel,     // framebuffer index at (x, y)
   ExpectRect,      // every framebuffer index in (x, y)-(x2, y2)
@@ -37,7 +38,7 @@ struct Step {
   std::vector<MouseState> mouse;     // Mouse
   std::uint64_t polls = 0;           // Settle, Wait
   std::vector<std::uint8_t> bytes;   // Keys; ExpectText: the text in code page 437
-  std::string text;                  // ExpectConsole (UTF-8); Screenshot, ExpectScreen and file names
+  std::string text;                  // ExpectConsole (UTF-8); Screenshot, ExpectScreen, Drop and file names
   std::string other;                 // ExpectSameFile: the file beside the script
   std::uint32_t rgb = 0;             // ExpectRgb, 0xRRGGBB
   std::uint8_t colour = 0;           // ExpectPixel, ExpectRect, ExpectText

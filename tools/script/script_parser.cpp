@@ -253,6 +253,10 @@ bool ParseAction(const std::string& command, LineParser& p) {
     s.op = Op::Close;
     return p.Arguments(0, 0);
   }
+  if (command == "drop") {
+    s.op = Op::Drop;
+    return p.Arguments(1, 1) && p.Word(1, s.text);
+  }
   if (command == "screenshot") {
     s.op = Op::Screenshot;
     if (!p.Arguments(1, 2) || !p.Word(1, s.text)) return false;

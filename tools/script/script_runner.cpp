@@ -173,6 +173,9 @@ bool Begin(const Step& s) {
     case Op::Close:
       platform::RequestClose();
       return true;
+    case Op::Drop:
+      platform::DropFile(std::filesystem::absolute(s.text).string());
+      return true;
     case Op::ExpectEnd:
       return false;
     default: {

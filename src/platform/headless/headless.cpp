@@ -90,6 +90,7 @@ void Reset() {
   ClearSpeakerLog();
   ClearConsoleLines();
   ResetCloseRequest();
+  ForgetDroppedFiles();
   ResetDosServices();
 }
 

@@ -82,6 +82,12 @@ struct Window {
 
 Window w;
 
+struct WindowOptions {
+  int scale = 0;
+  bool fullScreen = false;
+};
+WindowOptions options;
+
 // Where the screen sits in the drawable, from the sizes the system reports now.
 struct Placement {
   Rect picture;        // in drawable pixels
@@ -275,6 +281,12 @@ void Handle(const SDL_Event& e) {
       for (std::size_t i = 0; i < n; ++i) QueueKey(codes[i]);
       break;
     }
+    case SDL_DROPFILE:
+      if (e.drop.file) {
+        DropFile(e.drop.file);
+        SDL_free(e.drop.file);
+      }
+      break;
     case SDL_TEXTINPUT: {
       std::uint8_t codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
       std::size_t n = DosTextCodes(e.text.text, codes, sizeof codes);
@@ -304,6 +316,8 @@ void CloseWindow() {
 }
 
 }  // namespace
+
+void SetWindowOptions(int scale, bool fullScreen) { options = {scale, fullScreen}; }
 
 bool FullScreenRequested() { return w.fullScreen; }
 
@@ -342,6 +356,7 @@ bool OpenScreen() {
     scale = InitialScale(usable.w * 9 / 10, usable.h * 9 / 10);
     roomForTheScreen = usable.w >= kScreenWidth && usable.h >= kScreenHeight;
   }
+  if (options.scale > 0) scale = options.scale;
   // Hidden until the renderer is made: a renderer may need a window of another kind, and the
   // first one is then replaced, which the user would see as a window coming and going.
   w.window = SDL_CreateWindow("Vexa 3D", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
@@ -373,6 +388,7 @@ bool OpenScreen() {
   w.lastActivity = SDL_GetTicks64();
   w.changesSeen = w.changesAtClock = ScreenChangeCount();
   w.mustPresent = true;
+  if (options.fullScreen) ToggleFullScreen();
   PresentIfChanged();
   return true;
 }

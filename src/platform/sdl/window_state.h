@@ -1,10 +1,15 @@
-// What the window backend was asked to do with the window, for tests: whether the user switched
-// to full screen (Alt+Enter). Whether the window really fills the screen is the window
+// The window as the desktop program's command line asks for it, and what the window backend was
+// asked to do with it, for tests. Whether the window really fills the screen is the window
 // manager's business.
 #pragma once
 
 namespace platform::sdl {
 
+// Before the screen opens: the window scale times the screen (0: the largest that fits the
+// desktop) and whether it starts in full screen.
+void SetWindowOptions(int scale, bool fullScreen);
+
+// Whether full screen is asked for now (Alt+Enter or the start-up option).
 bool FullScreenRequested();
 
 }  // namespace platform::sdl

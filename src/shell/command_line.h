@@ -1,0 +1,30 @@
+// The command line of the desktop programs, which the program itself never had: the files to
+// open at start-up and how the window starts. Decided here from the words alone; main acts on it.
+//
+//   vexa3d [IMAGE.BLD] [RULES.KFG] [--scale N] [--fullscreen] | --help | --version
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace shell {
+
+struct CommandLine {
+  enum class Action { kRun, kHelp, kVersion, kRefuse };
+  Action action = Action::kRun;
+  std::string image, rules;  // host paths as given; empty when none
+  int scale = 0;             // window size in whole screens, 0: as large as fits
+  bool fullScreen = false;
+  std::string refusal;       // kRefuse: what is wrong, in one line
+};
+
+inline constexpr int kLargestScale = 8;
+
+// args without the program's own name.
+CommandLine ParseCommandLine(std::span<const char* const> args);
+// Whether a file name names a rule configuration (.KFG in any case) rather than an image.
+bool NamesConfiguration(const std::string& path);
+
+std::string UsageText(const std::string& program);
+
+}  // namespace shell
