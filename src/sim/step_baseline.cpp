@@ -75,38 +75,36 @@ struct Baseline {
 
   static bool DecideAndWrite(const PlaneSums<std::uint8_t>& sums, const PlaneBuffer<std::uint8_t>& states,
                              CellState* out, const StepSetting& s, const GenerationDecisions& tables) {
-    Bytes inTable;
-    lanes::Splat(inTable, kNoCellCount);
-    for (int y = 1; y <= s.extentY; ++y) {
-      for (int i = 0; i < kRowLanes; i += kBytes) {
-        Bytes c, b, a, noCell;
-        lanes::Load(c, sums.centre.Row(y) + i);
-        lanes::Load(b, sums.below.Row(y) + i);
-        lanes::Load(a, sums.above.Row(y) + i);
-        lanes::Load(noCell, rowMasks.noCellCount + i);
-        lanes::Store(decided.Row(y) + i, Bytes(((c + b + a) & inTable) | noCell));
-      }
-    }
-    LookUpEntries(decided.lanes, tables.byCount, s);
-    return WriteRows(states, out, s);
+    // The counts go into `decided` and are looked up in place.
+    return LookUpAndWrite(sums, decided.lanes, rowMasks.noCellCount, kNoCellCount, tables.byCount, states, out, s);
   }
 
   static bool DecideAndWrite(const PlaneSums<std::uint16_t>& sums, const PlaneBuffer<std::uint8_t>& states,
                              CellState* out, const StepSetting& s, const GenerationDecisions& tables) {
-    using K = lanes::Lanes<std::uint16_t, kBytes / 2>;
-    K inTable;
-    lanes::Splat(inTable, kNoCellKey);
+    return LookUpAndWrite(sums, keyLanes.lanes, rowMasks.noCellKey, kNoCellKey, tables.byKey, states, out, s);
+  }
+
+  // The counts or keys of rows 1..extent Y, within the table and with lanes that are no cells
+  // sent to the entry that keeps every state, then their entries, then the write-back.
+  template <class L>
+  static bool LookUpAndWrite(const PlaneSums<L>& sums, L* indices, const L* noCellRow, L lastIndex,
+                             const std::uint8_t* table, const PlaneBuffer<std::uint8_t>& states, CellState* out,
+                             const StepSetting& s) {
+    constexpr int W = kBytes / static_cast<int>(sizeof(L));
+    using V = lanes::Lanes<L, W>;
+    V inTable;
+    lanes::Splat(inTable, lastIndex);
     for (int y = 1; y <= s.extentY; ++y) {
-      for (int i = 0; i < kRowLanes; i += kBytes / 2) {
-        K c, b, a, noCell;
+      for (int i = 0; i < kRowLanes; i += W) {
+        V c, b, a, noCell;
         lanes::Load(c, sums.centre.Row(y) + i);
         lanes::Load(b, sums.below.Row(y) + i);
         lanes::Load(a, sums.above.Row(y) + i);
-        lanes::Load(noCell, rowMasks.noCellKey + i);
-        lanes::Store(keyLanes.Row(y) + i, K(((c + b + a) & inTable) | noCell));
+        lanes::Load(noCell, noCellRow + i);
+        lanes::Store(indices + kRowLanes * y + i, V(((c + b + a) & inTable) | noCell));
       }
     }
-    LookUpEntries(keyLanes.lanes, tables.byKey, s);
+    LookUpEntries(indices, table, s);
     return WriteRows(states, out, s);
   }
 };
