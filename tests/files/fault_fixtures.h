@@ -1,5 +1,5 @@
 // Fixtures of file-system faults shared by the file tests: a piece of a test run in a child
-// process, and a current folder whose path is longer than the host allows.
+// process, a current folder whose path is longer than the host allows, and what a folder holds.
 #pragma once
 
 #include <dirent.h>
@@ -8,12 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "harness/temp_dir.h"
 
 namespace files_test {
 
@@ -77,5 +81,17 @@ class TooDeepFolder {
   inline static const std::string kPart = std::string(250, 'T');
   std::filesystem::path base_;
 };
+
+// Every entry of a folder by its host name, with the bytes of the regular files (a link and
+// anything else with none), to compare the folder before and after.
+inline std::map<std::string, std::vector<std::uint8_t>> FolderContents(const std::filesystem::path& dir) {
+  std::map<std::string, std::vector<std::uint8_t>> out;
+  for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(dir)) {
+    std::vector<std::uint8_t> bytes;
+    if (e.is_regular_file() && !e.is_symlink()) bytes = harness::ReadBytes(e.path().string());
+    out[e.path().filename().string()] = bytes;
+  }
+  return out;
+}
 
 }  // namespace files_test

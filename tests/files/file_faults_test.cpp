@@ -27,6 +27,7 @@ namespace {
 
 using files_test::BoxShown;
 using files_test::FilesTest;
+using files_test::FolderContents;
 using files_test::InChild;
 using harness::PointerPosition;
 using harness::ReadBytes;
@@ -49,17 +50,6 @@ Bytes TaggedImage(std::uint8_t k) {
   b[0] = 0xFF;
   b[1] = k;
   return b;
-}
-
-// Every entry of a folder, by host name, with the bytes of the regular files.
-std::map<std::string, Bytes> FolderContents(const fs::path& dir) {
-  std::map<std::string, Bytes> out;
-  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
-    Bytes bytes;
-    if (e.is_regular_file() && !e.is_symlink()) bytes = ReadBytes(e.path().string());
-    out[e.path().filename().string()] = bytes;
-  }
-  return out;
 }
 
 // A left press that an error box is dismissed by.

@@ -22,6 +22,7 @@
 namespace {
 
 using files_test::FilesTest;
+using files_test::FolderContents;
 using harness::Click;
 using harness::Frame;
 using harness::MakeDir;
@@ -487,14 +488,6 @@ TEST_F(SelectorTest, ThePathEntryIsLeftOnlyForAnExistingDirectory) {
 
 // The file system's faults as the dialog meets them. Each case asserts the notice, what is on
 // the disk afterwards and that the dialog goes on.
-
-// Every entry of a folder with the bytes of its regular files.
-std::map<std::string, Bytes> FolderContents(const std::filesystem::path& dir) {
-  std::map<std::string, Bytes> out;
-  for (const auto& e : std::filesystem::directory_iterator(dir))
-    out[e.path().filename().string()] = e.is_regular_file() ? ReadBytes(e.path().string()) : Bytes{};
-  return out;
-}
 
 constexpr int kNoX = 350, kButtonsY = 260;
 void DismissErrorBox() {
