@@ -74,6 +74,10 @@ void BM_SaveAndLoadLargestUniverse(benchmark::State& state) {
   for (int slot = 0; slot < sim::kGridSlots; ++slot) sim::universe.current[slot] = static_cast<std::uint8_t>(slot % 4);
   const platform::ShortText name = platform::ShortText::FromAscii("GROSS.BLD");
   for (auto _ : state) {
+    // A save over an existing file asks first: each round saves a new file.
+    state.PauseTiming();
+    std::filesystem::remove("GROSS.BLD");
+    state.ResumeTiming();
     bool failed = true;
     files::SaveToFile(name, true, nullptr, 0, failed);
     files::LoadFromFile(name, true, failed);
