@@ -73,19 +73,6 @@ void LoadConfiguration(platform::DosFile& file, bool& failed) {
   failed = false;
 }
 
-std::uint16_t EncodeImage(std::array<std::uint8_t, kMaxImageSize>& out) {
-  const sim::UniverseExtents& e = sim::universe.extents;
-  std::size_t at = 0;
-  out[at++] = kImageMarker;
-  out[at++] = e.x;
-  out[at++] = e.y;
-  out[at++] = e.z;
-  for (int x = 1; x <= e.x; ++x)
-    for (int y = 1; y <= e.y; ++y)
-      for (int z = 1; z <= e.z; ++z) out[at++] = sim::universe.current[sim::SlotIndex(x, y, z)];
-  return static_cast<std::uint16_t>(at);
-}
-
 }  // namespace
 
 ShortText KindExtension(bool isImage) { return isImage ? "BLD"_cp : "KFG"_cp; }
@@ -121,6 +108,23 @@ void ApplyImage(const DecodedImage& image) {
 }
 
 void ApplyConfiguration(const sim::RuleTable& rules) { sim::ruleTable = rules; }
+
+std::uint16_t EncodeImage(std::array<std::uint8_t, kMaxImageSize>& out) {
+  const sim::UniverseExtents& e = sim::universe.extents;
+  std::size_t at = 0;
+  out[at++] = kImageMarker;
+  out[at++] = e.x;
+  out[at++] = e.y;
+  out[at++] = e.z;
+  for (int x = 1; x <= e.x; ++x)
+    for (int y = 1; y <= e.y; ++y)
+      for (int z = 1; z <= e.z; ++z) out[at++] = sim::universe.current[sim::SlotIndex(x, y, z)];
+  return static_cast<std::uint16_t>(at);
+}
+
+void EncodeConfiguration(const sim::RuleTable& rules, std::uint8_t* out) {
+  std::memcpy(out, &rules, kConfigurationSize);
+}
 
 void LoadFromFile(const ShortText& name, bool isImage, bool& failed) {
   ui::ShowMouse(false);
@@ -171,7 +175,7 @@ void SaveToFile(const ShortText& name, bool isImage, const ShortText* listed, st
   if (isImage) {
     count = EncodeImage(bytes);
   } else {
-    std::memcpy(bytes.data(), &sim::ruleTable, kConfigurationSize);
+    EncodeConfiguration(sim::ruleTable, bytes.data());
     count = kConfigurationSize;
   }
   platform::DosFile file;

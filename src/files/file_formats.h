@@ -4,6 +4,7 @@
 // existing file or a listed name cannot be created.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "files/file_decode.h"
@@ -28,6 +29,10 @@ void LoadFromFile(const platform::ShortText& name, bool isImage, bool& failed);
 // rule table with its cell values.
 void ApplyImage(const DecodedImage& image);
 void ApplyConfiguration(const sim::RuleTable& rules);
+// The bytes of the two files: the universe as sim::universe.current holds it inside its extents
+// (the image's length is returned), and a rule table's kConfigurationSize bytes.
+std::uint16_t EncodeImage(std::array<std::uint8_t, kMaxImageSize>& out);
+void EncodeConfiguration(const sim::RuleTable& rules, std::uint8_t* out);
 // Saves the universe image or the rule configuration. listed/listedCount: the names the file
 // selector lists at this moment; only for one of them is the user asked before a file is
 // replaced. The old file is replaced only by a complete new one.

@@ -118,23 +118,10 @@ void DrawMainScreen() {
 }
 
 void DrawStatusPanel(std::uint8_t countOnly) {
-  // The counts do not depend on the order of the visit, so the grid is walked in its memory order
-  // (z fastest) with comparisons the compiler can vectorise: the run modes redraw the panel after
-  // every generation and the count must stay small beside the step.
-  std::uint32_t blueCount = 0, redCount = 0, greenCount = 0;
-  const sim::UniverseExtents& e = sim::universe.extents;
-  for (int x = 1; x <= e.x; ++x)
-    for (int y = 1; y <= e.y; ++y) {
-      const sim::CellState* row = &sim::universe.current[sim::SlotIndex(x, y, 1)];
-      for (int z = 0; z < e.z; ++z) {
-        blueCount += row[z] == sim::Blue;
-        redCount += row[z] == sim::Red;
-        greenCount += row[z] == sim::Green;
-      }
-    }
-  const auto blue = static_cast<std::uint16_t>(blueCount);
-  const auto red = static_cast<std::uint16_t>(redCount);
-  const auto green = static_cast<std::uint16_t>(greenCount);
+  const sim::CellCounts counts = sim::CountCells();
+  const auto blue = static_cast<std::uint16_t>(counts.blue);
+  const auto red = static_cast<std::uint16_t>(counts.red);
+  const auto green = static_cast<std::uint16_t>(counts.green);
   if (countOnly) return;
 
   ClearCounterSixthCell();

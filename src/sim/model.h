@@ -111,4 +111,10 @@ void ResetNeighbourhoods();
 void ResetRuleTable();
 void ClearUniverse();
 
+// The living cells of `current` inside the extents, by colour.
+struct CellCounts {
+  std::uint32_t blue, red, green;
+};
+CellCounts CountCells();
+
 }  // namespace sim

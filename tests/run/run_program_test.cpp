@@ -1,0 +1,262 @@
+// vexa3d-run as a user runs it: its step is the program's step (the same universe through the
+// runner and through "Sprung" of the program on the headless backend gives the same saved image
+// and the same picture), its counts, frames and neighbourhoods, and files it refuses, with nothing
+// half written left behind.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "png_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+  int code = -1;
+  std::string out, errors;
+};
+
+// Runs the program in the folder, its output and errors read to the end.
+Ran RunIn(const fs::path& folder, const std::vector<std::string>& args) {
+  Ran ran;
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return ran;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    close(out[0]);
+    close(err[0]);
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* into[2] = {&ran.out, &ran.errors};
+  for (int open = 2; open > 0 && poll(fds, 2, -1) > 0;)
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buffer[4096];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        into[i]->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) ran.code = WEXITSTATUS(status);
+  return ran;
+}
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class RunProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vexa-run-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(folder_);
+  }
+  void Fixture(const std::string& from, const fs::path& to) {
+    fs::create_directories((folder_ / to).parent_path());
+    fs::copy_file(fs::path(VEXA_RUN_FIXTURES) / from, folder_ / to, fs::copy_options::overwrite_existing);
+  }
+  Ran Runner(std::vector<std::string> args, const fs::path& in = {}) {
+    args.insert(args.begin(), VEXA3D_RUN);
+    return RunIn(folder_ / in, args);
+  }
+  // Everything the folder holds, as paths below it.
+  std::vector<std::string> Contents() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(folder_)) names.push_back(fs::relative(e.path(), folder_));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path folder_;
+};
+
+// The same soup of blue cells run for 40 generations by vexa3d-run and by the program's "Sprung",
+// after the menus loaded the same files and set the same universe: the runner's image is the one
+// "Bild speichern..." saves, and its last frame the program's screen after the run.
+TEST_F(RunProgram, ItsStepIsTheProgramsStep) {
+  struct Case {
+    const char* name;
+    bool ownRules, wrap;
+  } cases[] = {{"start-up rules, unbounded", false, false}, {"S4..6/B4,5, wrapped", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_ / "program");
+    fs::remove_all(folder_ / "batch");
+    Fixture("SUPPE.BLD", "program/SUPPE.BLD");
+    std::vector<std::string> args = {"program/SUPPE.BLD", "--generations", "40", "--out", "batch/RUN.BLD",
+                                     "--frames", "batch/frames", "--counts", "batch/counts.csv"};
+    std::string script = "settle\nclick 50 15\nclick 70 66\nsettle\nrightclick 180 228\nsettle 5000\n";
+    if (c.ownRules) {
+      ASSERT_EQ(Runner({"--make-rules", "S4..6/B4,5", "program/LIFE.KFG"}).code, 0);
+      args.insert(args.end(), {"--rules", "program/LIFE.KFG"});
+      script += "click 50 15\nclick 70 106\nsettle\nrightclick 180 228\nsettle 2000\n";
+    }
+    if (c.wrap) {
+      args.push_back("--wrap");
+      script += "click 150 15\nclick 160 86\nsettle\n";  // OPTIONEN, "Zelluniversum"
+    }
+    fs::create_directories(folder_ / "batch");
+    const Ran batch = Runner(args);
+    ASSERT_EQ(batch.code, 0) << batch.errors;
+    EXPECT_EQ(batch.errors, "");  // no progress bar where the errors do not go to a terminal
+
+    // "Sprung": the click's release is read in the poll before the first generation's; Esc,
+    // readable from the poll after the wait, ends the run after 40 generations.
+    script +=
+        "click 50 430\nwait 38\nkey Esc\nsettle 5000\nexpect-text 54 65 0 \"   40\"\nscreenshot jump\n"
+        "click 50 15\nclick 70 86\nsettle\ntext \"sprung\"\nkey enter\nclick 260 135 1\nsettle 2000\n"
+        "expect-same-file SPRUNG.BLD ../batch/RUN.BLD\n";
+    std::ofstream(folder_ / "program" / "sprung.script") << script;
+    const Ran program = RunIn(folder_ / "program", {VEXA3D_SCRIPT, "sprung.script", "../shots"});
+    ASSERT_EQ(program.code, 0) << program.out;
+
+    test_png::Image jump, frame;
+    ASSERT_TRUE(test_png::Read((folder_ / "shots" / "jump.png").string(), jump));
+    ASSERT_TRUE(test_png::Read((folder_ / "batch" / "frames" / "0040.png").string(), frame));
+    EXPECT_TRUE(jump.pixels == frame.pixels) << "the last frame is not the program's screen after the run";
+    int frames = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder_ / "batch" / "frames")) ++frames;
+    EXPECT_EQ(frames, 41);
+
+    // One line per generation from the image on, each adding up to the universe's 12 x 10 x 9
+    // cells; the last one counts what the saved image holds.
+    const std::vector<std::string> counts = Lines(folder_ / "batch" / "counts.csv");
+    ASSERT_EQ(counts.size(), 42u);
+    EXPECT_EQ(counts[0], "generation,blue,red,green,dead");
+    for (std::size_t g = 0; g <= 40; ++g) {
+      std::istringstream line(counts[g + 1]);
+      char comma;
+      int generation, blue, red, green, dead;
+      line >> generation >> comma >> blue >> comma >> red >> comma >> green >> comma >> dead;
+      EXPECT_EQ(generation, static_cast<int>(g));
+      EXPECT_EQ(blue + red + green + dead, 1080) << counts[g + 1];
+    }
+    EXPECT_EQ(counts[1], "0,200,0,0,880");
+    const std::string image = Bytes(folder_ / "batch" / "RUN.BLD");
+    int inImage[4] = {};
+    for (std::size_t i = 4; i < image.size(); ++i) ++inImage[static_cast<std::uint8_t>(image[i]) & 3];
+    EXPECT_EQ(counts[41], "40," + std::to_string(inImage[1]) + "," + std::to_string(inImage[2]) + "," +
+                              std::to_string(inImage[3]) + "," + std::to_string(inImage[0]));
+  }
+}
+
+// The neighbourhood cycle as given, entry after entry. Under the start-up rules a cell of the
+// full 3 x 3 x 3 universe with 26 neighbours keeps its colour (it sees 7 or more living ones); with
+// the cell alone it sees one living cell, itself, and becomes blue.
+TEST_F(RunProgram, TheNeighbourhoodsCycleAsGiven) {
+  Fixture("../e2e/files/WELT.BLD", "WELT.BLD");
+  struct Case {
+    const char* neighbours;
+    const char *first, *second;  // the counts after one and two generations
+  } cases[] = {{"FEC,Z", "1,9,9,9,0", "2,27,0,0,0"}, {"Z,FEC", "1,27,0,0,0", "2,27,0,0,0"},
+               {"FEC", "1,9,9,9,0", "2,9,9,9,0"}, {"fe,Z,c,ZF", "1,9,9,9,0", "2,27,0,0,0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.neighbours);
+    const Ran ran = Runner({"WELT.BLD", "--generations", "2", "--neighbours", c.neighbours, "--counts", "c.csv"});
+    ASSERT_EQ(ran.code, 0) << ran.errors;
+    const std::vector<std::string> counts = Lines(folder_ / "c.csv");
+    ASSERT_EQ(counts.size(), 4u);
+    EXPECT_EQ(counts[1], "0,9,9,9,0");
+    EXPECT_EQ(counts[2], c.first);
+    EXPECT_EQ(counts[3], c.second);
+  }
+}
+
+// A file the runner refuses, or an output it cannot write, ends it with the program's notice in
+// plain words and exit code 1; no output is left, whole or in part.
+TEST_F(RunProgram, RefusesBadFilesAndLeavesNothingHalfWritten) {
+  Fixture("../e2e/files/KAPUTT.BLD", "KAPUTT.BLD");
+  Fixture("SUPPE.BLD", "SUPPE.BLD");
+  std::ofstream(folder_ / "KURZ.KFG") << "12345";
+  struct Case {
+    std::vector<std::string> args;
+    std::string errors;
+  } cases[] = {
+      {{"KAPUTT.BLD"}, "vexa3d-run: KAPUTT.BLD: FALSCHES DATEIFORMAT (it ends before all the cells its extents call for)\n"},
+      {{"FEHLT.BLD"}, "vexa3d-run: FEHLT.BLD: DATEI NICHT GEFUNDEN (No such file or directory)\n"},
+      {{"SUPPE.BLD", "--rules", "KURZ.KFG"},
+       "vexa3d-run: KURZ.KFG: FALSCHES DATEIFORMAT (it is shorter than the 140 bytes of a rule table)\n"},
+      {{"SUPPE.BLD", "--counts", "nirgends/c.csv"},
+       "vexa3d-run: nirgends/c.csv: DATEI KANN NICHT ERSTELLT WERDEN (No such file or directory)\n"},
+  };
+  const std::vector<std::string> before = Contents();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--generations", "5", "--out", "OUT.BLD", "--frames", "bilder"});
+    if (c.args.size() < 3) args.insert(args.end(), {"--counts", "c.csv"});
+    const Ran ran = Runner(args);
+    EXPECT_EQ(ran.code, 1);
+    EXPECT_EQ(ran.errors, c.errors);
+    EXPECT_EQ(Contents(), before);
+  }
+}
+
+TEST_F(RunProgram, MakesRulesOrSaysWhyNot) {
+  Ran ran = Runner({"--make-rules", "S4,5/B5", "LIFE.KFG"});
+  EXPECT_EQ(ran.code, 0) << ran.errors;
+  EXPECT_EQ(Bytes(folder_ / "LIFE.KFG").size(), 140u);
+  ran = Runner({"--make-rules", "S4,5/B27", "NEIN.KFG"});
+  EXPECT_EQ(ran.code, 1);
+  EXPECT_EQ(ran.errors, "vexa3d-run: 'S4,5/B27': a cell has at most 26 neighbours, so there is no count 27\n");
+  ran = Runner({"--make-rules", "S1,3,6,10,15,21/B2,5,11,19,23", "NEIN.KFG"});
+  EXPECT_EQ(ran.code, 1);
+  EXPECT_EQ(ran.errors.rfind("vexa3d-run: 'S1,3,6,10,15,21/B2,5,11,19,23' cannot be made: survival on", 0), 0u)
+      << ran.errors;
+  EXPECT_FALSE(fs::exists(folder_ / "NEIN.KFG"));
+  EXPECT_EQ(Contents(), std::vector<std::string>{"LIFE.KFG"});
+}
+
+TEST_F(RunProgram, AnswersItsCommandLine) {
+  Ran ran = Runner({"--help"});
+  EXPECT_EQ(ran.code, 0);
+  EXPECT_EQ(ran.out.rfind("Usage: vexa3d-run IMAGE.BLD", 0), 0u);
+  ran = Runner({"--version"});
+  EXPECT_EQ(ran.code, 0);
+  EXPECT_EQ(ran.out, "vexa3d-run 1.0\n");
+  ran = Runner({"W.BLD", "--generations", "3", "--fast"});
+  EXPECT_EQ(ran.code, 2);
+  EXPECT_EQ(ran.errors, "vexa3d-run: unknown option '--fast' (see vexa3d-run --help)\n");
+}
+
+}  // namespace
