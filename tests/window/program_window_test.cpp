@@ -4,7 +4,6 @@
 // as a user would; F12 writes what each screen shows; and without a display it says so and
 // ends.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -68,21 +67,10 @@ bool AsShownHeadless(const test_x::Picture& shot, const test_png::Image& referen
 
 // The window's picture at the screen's own size, as a PNG.
 bool WritePicture(const test_x::Picture& shot, const fs::path& path) {
-  std::vector<png_byte> rgb(640 * 480 * 3);
+  std::vector<std::uint32_t> screen(640 * 480);
   for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      const std::uint32_t c = shot.At(x * kScale, y * kScale);
-      png_byte* p = &rgb[(static_cast<std::size_t>(y) * 640 + x) * 3];
-      p[0] = static_cast<png_byte>(c >> 16);
-      p[1] = static_cast<png_byte>(c >> 8);
-      p[2] = static_cast<png_byte>(c);
-    }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = 640;
-  image.height = 480;
-  image.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&image, path.string().c_str(), 0, rgb.data(), 0, nullptr) != 0;
+    for (int x = 0; x < 640; ++x) screen[static_cast<std::size_t>(y) * 640 + x] = shot.At(x * kScale, y * kScale);
+  return test_png::Write(path.string(), screen.data(), 640, 480);
 }
 
 bool SameIn(const test_x::Picture& a, const test_x::Picture& b, Box area) {
@@ -150,6 +138,20 @@ class ProgramWindow : public ::testing::TestWithParam<Program> {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+  }
+
+  // Waits until the window shows the reference, apart from the pointer; the failure names where
+  // the window differs.
+  ::testing::AssertionResult WaitForScreen(unsigned long& window, const test_png::Image& reference,
+                                           test_x::Picture& shot, Placement at = {}, int width = 640 * kScale,
+                                           int height = 480 * kScale) {
+    Box box{};
+    if (WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, reference, box, at); },
+                       width, height))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the window is " << shot.width << " x " << shot.height
+                                         << " and differs in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2
+                                         << ", " << box.y2 << ")";
   }
 
   // The program's screens taken by the same program on the headless backend: a script that
@@ -380,12 +382,9 @@ TEST_P(ProgramWindow, F12WritesWhatEachScreenShows) {
     if (HasFatalFailure()) return;
     for (auto [x, y] : step.clicksBefore) Click(window, x < 0 ? -x : x, y, x < 0 ? 3 : 1);
     test_x::Picture shot;
-    Box box{};
-    const bool shown =
-        WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, expected, box); });
+    const ::testing::AssertionResult shown = WaitForScreen(window, expected, shot);
     if (!shown) WritePicture(shot, folder_ / (std::string(step.reference) + "-window.png"));
-    ASSERT_TRUE(shown) << "the window differs in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", " << box.y2
-                       << ")";
+    ASSERT_TRUE(shown);
     Key("F12");
     test_png::Image written;
     ASSERT_TRUE(WaitForPng(step.file, written)) << "not written";
@@ -477,14 +476,10 @@ TEST_P(ProgramWindow, OpensTheFilesOfTheCommandLine) {
   ASSERT_NE(window, 0u) << "no window appeared";
   int code;
   test_x::Run(server_.Display(), {"xdotool", "mousemove", "--window", std::to_string(window), "641", "481"}, code);
-  Box box{};
   test_x::Picture shot;
-  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, loaded, box); }))
-      << "the window differs from the loaded universe in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", "
-      << box.y2 << ")";
+  ASSERT_TRUE(WaitForScreen(window, loaded, shot)) << "the loaded universe";
   Click(window, 384, 15);  // KONFIGURATION
-  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, rules, box); }))
-      << "the rules dialog differs in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", " << box.y2 << ")";
+  ASSERT_TRUE(WaitForScreen(window, rules, shot)) << "the rules dialog";
 }
 
 // An image dropped onto the window from a file manager, while the main loop waits, is loaded and
@@ -499,15 +494,11 @@ TEST_P(ProgramWindow, LoadsAnImageDroppedOntoTheWindow) {
   if (HasFatalFailure()) return;
   unsigned long window = SpawnProgram();
   ASSERT_NE(window, 0u) << "no window appeared";
-  Box box{};
   test_x::Picture shot;
-  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, main, box); }))
-      << "the main screen differs in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", " << box.y2 << ")";
+  ASSERT_TRUE(WaitForScreen(window, main, shot)) << "the main screen";
   ASSERT_TRUE(test_x::DropFileOnto(server_.Display(), window, (folder_ / "CELL.BLD").string()))
       << "the window did not take the drop";
-  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, loaded, box); }))
-      << "the window differs from the loaded universe in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", "
-      << box.y2 << ")";
+  ASSERT_TRUE(WaitForScreen(window, loaded, shot)) << "the loaded universe";
 }
 
 // A file the program refuses shows its notice, and the program goes on with its defaults.
@@ -521,14 +512,10 @@ TEST_P(ProgramWindow, ARefusedFileOfTheCommandLineShowsTheNoticeAndLeavesTheDefa
   if (HasFatalFailure()) return;
   unsigned long window = SpawnProgram({"KAPUTT.BLD"});
   ASSERT_NE(window, 0u) << "no window appeared";
-  Box box{};
   test_x::Picture shot;
-  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, refused, box); }))
-      << "the window differs from the notice in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", " << box.y2
-      << ")";
+  ASSERT_TRUE(WaitForScreen(window, refused, shot)) << "the notice";
   Click(window, 320, 240);
-  ASSERT_TRUE(WaitForPicture(window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, main, box); }))
-      << "the main screen differs in (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", " << box.y2 << ")";
+  ASSERT_TRUE(WaitForScreen(window, main, shot)) << "the main screen";
   QuitThroughTheMenu(window, shot);
 }
 
@@ -549,13 +536,8 @@ TEST_P(ProgramWindow, TheWindowStartsAtTheScaleOrInTheFullScreenAskedFor) {
     SCOPED_TRACE(c.args.back());
     unsigned long window = SpawnProgram(c.args);
     ASSERT_NE(window, 0u) << "no window appeared";
-    Box box{};
     test_x::Picture shot;
-    ASSERT_TRUE(WaitForPicture(
-        window, shot, [&](const test_x::Picture& s) { return AsShownHeadless(s, main, box, c.at); }, c.width,
-        c.height))
-        << "the window is " << shot.width << " x " << shot.height << " and differs in (" << box.x1 << ", " << box.y1
-        << ")-(" << box.x2 << ", " << box.y2 << ")";
+    ASSERT_TRUE(WaitForScreen(window, main, shot, c.at, c.width, c.height));
     StopProgram();
   }
 }
