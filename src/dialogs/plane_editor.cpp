@@ -143,8 +143,16 @@ void RunStep(PlaneEditorState& editor, EditorLoop& loop) {
   if (choice.button != kEditorButtonCount) loop.clicked[choice.button] = 0;
   bool failed = true;
   switch (choice.step) {
-    case EditorStep::kLoad: LoadImage(editor, loop); break;
-    case EditorStep::kSave: files::RunFileSelector(false, true, failed); break;
+    // A right click on a listed file loads or saves it at the press, and the selector closes with
+    // the button still held, mostly over the grid: that button paints nothing once the editor goes on.
+    case EditorStep::kLoad:
+      LoadImage(editor, loop);
+      WaitForRelease();
+      break;
+    case EditorStep::kSave:
+      files::RunFileSelector(false, true, failed);
+      WaitForRelease();
+      break;
     case EditorStep::kClearPlane:
       ClearPlane(editor);
       DrawPlaneGrid(editor);
