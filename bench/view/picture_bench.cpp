@@ -1,6 +1,8 @@
-// One picture of a full 28 x 28 x 28 universe at the start-up view, drawn as a run draws it
-// (with the mouse polled after every cell position), and the projection on its own. Built once
-// per real type: view_bench_soft for vexa3d, view_bench_x87 for vexa3d87.
+// Pictures of 28 x 28 x 28 universes at the start-up view, drawn as a run draws them (with the
+// mouse polled after every cell position): every cell living, and every cell in a random one of
+// the four states; each with the hidden cubes left out (DrawAllCells) beside every cube drawn
+// (DrawAllCellsInFull). Then the projection on its own. Built once per real type:
+// view_bench_soft for vexa3d, view_bench_x87 for vexa3d87.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "harness/headless_screen.h"
+#include "harness/random_universe.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
 #include "sim/model.h"
@@ -25,43 +28,71 @@ void PollLikeARun() {
   benchmark::DoNotOptimize(m.buttons);
 }
 
-void OpenScreenWithFullUniverse() {
+void OpenScreen() {
   static ui::ScreenFont font;
   if (!harness::OpenHeadlessScreen(font)) std::abort();
   sim::SetStartupDefaults();
   sim::ClearUniverse();
+  view::viewSettings = view::kInitialViewSettings;
+  view::runPoll = &PollLikeARun;
+}
+
+void OpenScreenWithFullUniverse() {
+  OpenScreen();
   sim::universe.extents = {28, 28, 28};
   for (int x = 1; x <= 28; ++x)
     for (int y = 1; y <= 28; ++y)
       for (int z = 1; z <= 28; ++z) sim::universe.current[sim::SlotIndex(x, y, z)] = static_cast<sim::CellState>(1 + (x * 7 + y * 3 + z) % 3);
   sim::universe.next = sim::universe.current;
-  view::viewSettings = view::kInitialViewSettings;
-  view::runPoll = &PollLikeARun;
+}
+
+void OpenScreenWithRandomUniverse() {
+  OpenScreen();
+  harness::FillRandomUniverse();
+}
+
+void DrawPictures(benchmark::State& state, void (*drawAllCells)(std::uint8_t), std::uint8_t poll) {
+  for (auto _ : state) {
+    view::SelectViewArea();
+    platform::ClearViewPort();
+    view::ComputeViewTransform();
+    drawAllCells(poll);
+    ui::SelectWholeScreen();
+  }
 }
 
 void BM_FullUniversePicture(benchmark::State& state) {
   OpenScreenWithFullUniverse();
-  for (auto _ : state) {
-    view::SelectViewArea();
-    platform::ClearViewPort();
-    view::ComputeViewTransform();
-    view::DrawAllCells(1);
-    ui::SelectWholeScreen();
-  }
+  DrawPictures(state, &view::DrawAllCells, 1);
   state.SetLabel("28x28x28 living cells, start-up view");
 }
 BENCHMARK(BM_FullUniversePicture)->Unit(benchmark::kMillisecond);
 
-// The same picture without the per-cell poll, to show what the poll costs.
+void BM_FullUniversePictureEveryCube(benchmark::State& state) {
+  OpenScreenWithFullUniverse();
+  DrawPictures(state, &view::DrawAllCellsInFull, 1);
+  state.SetLabel("28x28x28 living cells, start-up view");
+}
+BENCHMARK(BM_FullUniversePictureEveryCube)->Unit(benchmark::kMillisecond);
+
+void BM_RandomUniversePicture(benchmark::State& state) {
+  OpenScreenWithRandomUniverse();
+  DrawPictures(state, &view::DrawAllCells, 1);
+  state.SetLabel("28x28x28 random states, start-up view");
+}
+BENCHMARK(BM_RandomUniversePicture)->Unit(benchmark::kMillisecond);
+
+void BM_RandomUniversePictureEveryCube(benchmark::State& state) {
+  OpenScreenWithRandomUniverse();
+  DrawPictures(state, &view::DrawAllCellsInFull, 1);
+  state.SetLabel("28x28x28 random states, start-up view");
+}
+BENCHMARK(BM_RandomUniversePictureEveryCube)->Unit(benchmark::kMillisecond);
+
+// The picture of every cube without the per-cell poll, to show what the poll costs.
 void BM_FullUniversePictureWithoutPoll(benchmark::State& state) {
   OpenScreenWithFullUniverse();
-  for (auto _ : state) {
-    view::SelectViewArea();
-    platform::ClearViewPort();
-    view::ComputeViewTransform();
-    view::DrawAllCells(0);
-    ui::SelectWholeScreen();
-  }
+  DrawPictures(state, &view::DrawAllCellsInFull, 0);
 }
 BENCHMARK(BM_FullUniversePictureWithoutPoll)->Unit(benchmark::kMillisecond);
 

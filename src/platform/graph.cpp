@@ -202,6 +202,12 @@ void SetLineStyle(std::uint16_t style, std::uint16_t pattern, std::uint16_t thic
   state.lineThickness = thickness;
 }
 
+void GetLineSettings(LineSettingsType& settings) {
+  settings.lineStyle = state.lineStyle;
+  settings.pattern = state.linePattern;
+  settings.thickness = state.lineThickness;
+}
+
 void Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
   MarkScreenChanged();
   const ClipRect c = CurrentClip();

@@ -76,6 +76,12 @@ struct FillSettingsType {
   std::uint16_t colour;
 };
 
+struct LineSettingsType {
+  std::uint16_t lineStyle;
+  std::uint16_t pattern;  // the bits drawn, bit 15 first (0xFFFF for SolidLn)
+  std::uint16_t thickness;
+};
+
 struct PointType {
   std::int16_t x, y;
 };
@@ -112,6 +118,7 @@ std::uint16_t GetColor();
 void SetFillStyle(std::uint16_t pattern, std::uint16_t colour);
 void GetFillSettings(FillSettingsType& settings);
 void SetLineStyle(std::uint16_t style, std::uint16_t pattern, std::uint16_t thickness);
+void GetLineSettings(LineSettingsType& settings);
 
 // A line in the drawing colour with the line style, both end points included, clipped to the
 // view port when its clip flag is on (always to the screen).

@@ -1,8 +1,5 @@
-// The cubes are drawn back to front without a depth buffer. Which end is "back" follows from
-// the faces the cubes show: bottom-up and in ascending rows while every cube shows its top and
-// its high-y face; the first cube that shows its bottom (eye below) or its low-y face (eye on the
-// low-y side) turns the rest of the drawing round, and the layer or row in which that was found
-// is drawn once more, last, so that its cubes end up in front.
+// The view area, the redraw after a change of the view, the grid and the universe frame. The
+// cells are drawn by scene_cells.cpp.
 #include "view/scene.h"
 
 #include "platform/graph.h"
@@ -13,26 +10,11 @@
 
 namespace view {
 
-CellPoll runPoll = nullptr;
-std::uint8_t topFacesShown = 1;
-std::uint8_t highYFacesShown = 1;
-
 namespace {
 
 constexpr std::uint16_t kGridColour = 13;
 constexpr std::uint16_t kFrameColour = 14;
 constexpr std::uint16_t kMarkerColour = 15;
-
-struct CellColours {
-  std::uint8_t yFace, xFace, horizontal, frame;
-};
-// Indexed by the cell state; dead cells are never painted.
-constexpr CellColours kCellColours[4] = {
-    {0, 0, 0, 0},
-    {3, 2, 1, 10},
-    {6, 5, 4, 11},
-    {9, 8, 7, 12},
-};
 
 struct Corner {
   std::int16_t i, j, k;
@@ -57,38 +39,7 @@ void FrameLine(const Corner& from, const Corner& to) {
   platform::Line(a.x, a.y, b.x, b.y);
 }
 
-void FillFace(const platform::PointType& p1, const platform::PointType& p2, const platform::PointType& p3,
-              const platform::PointType& p4) {
-  const platform::PointType face[5] = {p1, p2, p3, p4, p1};
-  platform::FillPoly(5, face);
-}
-
-void DrawRow(std::int16_t y, std::int16_t z, std::uint8_t poll) {
-  const std::int16_t extentX = sim::universe.extents.x;
-  for (std::int16_t x = 1; x <= extentX; ++x) {
-    if (sim::universe.current[sim::SlotIndex(x, y, z)] != sim::Dead) DrawCell(x, y, z);
-    if (poll && runPoll != nullptr) runPoll();
-  }
-}
-
-void DrawLayer(std::int16_t z, std::uint8_t poll) {
-  const std::int16_t extentY = sim::universe.extents.y;
-  highYFacesShown = 1;
-  std::int16_t y = 1;
-  for (; y <= extentY; ++y) {
-    DrawRow(y, z, poll);
-    if (!highYFacesShown) break;
-  }
-  if (highYFacesShown) return;
-  for (std::int16_t back = extentY; back >= y; --back) DrawRow(back, z, poll);
-}
-
 }  // namespace
-
-void ResetDrawingOrder() {
-  topFacesShown = 1;
-  highYFacesShown = 1;
-}
 
 void SelectViewArea() { platform::SetViewPort(101, 31, platform::GetMaxX(), platform::GetMaxY(), platform::ClipOn); }
 
@@ -157,74 +108,6 @@ void DrawUniverseFrame(std::uint8_t kind, std::uint8_t plane) {
       break;
   }
   platform::SetLineStyle(platform::SolidLn, 0, platform::NormWidth);
-}
-
-void DrawAllCells(std::uint8_t poll) {
-  const std::int16_t extentZ = sim::universe.extents.z;
-  std::int16_t z = 1;
-  for (; z <= extentZ; ++z) {
-    DrawLayer(z, poll);
-    if (!topFacesShown) break;
-  }
-  if (!topFacesShown) {
-    for (std::int16_t back = extentZ; back >= z; --back) DrawLayer(back, poll);
-  }
-  topFacesShown = 1;
-  highYFacesShown = 1;
-}
-
-void DrawCell(std::int16_t x, std::int16_t y, std::int16_t z) {
-  const auto s = static_cast<std::int8_t>(viewSettings.cellSpacing);
-  CellCornerPoints corners;
-  ProjectCellCorners(x, y, z, s, false, corners);
-  const platform::PointType& C = corners.at[CornerC];
-  const platform::PointType& A = corners.at[CornerA];
-  const platform::PointType& D = corners.at[CornerD];
-  const platform::PointType& B = corners.at[CornerB];
-  const platform::PointType& E = corners.at[CornerE];
-  const platform::PointType& F = corners.at[CornerF];
-  const platform::PointType& G = corners.at[CornerG];
-
-  const bool bottom = D.y < C.y;
-  if (bottom) topFacesShown = 0;
-
-  const std::int16_t maxX = platform::GetMaxX();
-  const bool someLeftOfEdge = D.x < maxX || G.x < maxX || E.x < maxX || B.x < maxX;
-  const bool lowYSide = topFacesShown ? D.x > G.x : E.x > B.x;
-  const bool lowY = someLeftOfEdge && lowYSide;
-  if (lowY) highYFacesShown = 0;
-
-  const sim::CellState state = sim::universe.current[sim::SlotIndex(x, y, z)];
-  if (state == sim::Dead || state > sim::Green) return;
-  const CellColours& colours = kCellColours[state];
-
-  platform::PointType H{};
-  if (lowY || bottom) {
-    const auto x0 = static_cast<std::int16_t>(x - 1);
-    const auto y0 = static_cast<std::int16_t>(y - 1);
-    const auto z0 = static_cast<std::int16_t>(z - 1);
-    H = Projected({x0, y0, z0, s, s, static_cast<std::int8_t>(-s)});
-  }
-
-  SetCellColours(colours.yFace, colours.frame);
-  if (lowY) {
-    FillFace(F, H, C, A);
-  } else {
-    FillFace(E, G, B, D);
-  }
-  SetCellColours(colours.xFace, colours.frame);
-  FillFace(A, D, E, F);
-  SetCellColours(colours.horizontal, colours.frame);
-  if (bottom) {
-    FillFace(H, F, E, G);
-  } else {
-    FillFace(C, A, D, B);
-  }
-}
-
-void SetCellColours(std::uint8_t fill, std::uint8_t frame) {
-  platform::SetFillStyle(platform::SolidFill, fill);
-  platform::SetColor(sim::displayOptions.cellFrames ? frame : fill);
 }
 
 }  // namespace view

@@ -10,7 +10,9 @@
 namespace view {
 
 // Runs after every cell position of DrawAllCells(poll) when it is set; the run modes install it
-// at start-up (the mouse poll of a running simulation). nullptr: no poll.
+// at start-up (the mouse poll of a running simulation). nullptr: no poll. It may draw, and put
+// back before it returns what it saved, but must leave the view port and the line style as it
+// found them: the cubes after it are drawn as if it had not run.
 using CellPoll = void (*)();
 extern CellPoll runPoll;
 
@@ -31,7 +33,11 @@ void DrawGrid(std::uint8_t flag);
 // The box outline; kind 3, 2 or 1 adds the marker of plane `plane` along X, Y or Z.
 void DrawUniverseFrame(std::uint8_t kind, std::uint8_t plane);
 // Every living cell in the painter's order; poll non-zero: runPoll after every cell position.
+// Cubes that the cubes after them paint over completely are left out: the picture at the end
+// is that of DrawAllCellsInFull, pixel for pixel.
 void DrawAllCells(std::uint8_t poll);
+// The same, drawing every living cell's cube.
+void DrawAllCellsInFull(std::uint8_t poll);
 // The cube of cell (x, y, z), 1-based; also updates the drawing-order flags (for a dead cell too).
 void DrawCell(std::int16_t x, std::int16_t y, std::int16_t z);
 // Solid fill in `fill`; outline in `frame` when cell frames are shown, else in `fill`.

@@ -164,6 +164,11 @@ TEST_F(LineTest, UserPatternRunsFromTheFirstEndPoint) {
 
 TEST_F(LineTest, PatternCoversTheWholeWidthOfAThickLine) {
   SetLineStyle(UserBitLn, 0xF0F0, ThickWidth);
+  LineSettingsType ls{};
+  GetLineSettings(ls);
+  EXPECT_EQ(ls.lineStyle, UserBitLn);
+  EXPECT_EQ(ls.pattern, 0xF0F0);
+  EXPECT_EQ(ls.thickness, ThickWidth);
   Line(100, 100, 100, 163);
   for (int y = 100; y <= 163; ++y) {
     const std::uint8_t expected = ((0xF0F0 >> (15 - (y - 100) % 16)) & 1) ? 15 : 0;
@@ -191,6 +196,11 @@ TEST_F(LineTest, InvalidStyleOrWidthIsRefusedAndKeepsTheOldStyle) {
   EXPECT_EQ(GraphResult(), grError);
   SetLineStyle(SolidLn, 0, 4);
   EXPECT_EQ(GraphResult(), grError);
+  LineSettingsType ls{};
+  GetLineSettings(ls);
+  EXPECT_EQ(ls.lineStyle, SolidLn);
+  EXPECT_EQ(ls.pattern, 0xFFFF);
+  EXPECT_EQ(ls.thickness, ThickWidth);
   Line(10, 10, 20, 10);
   EXPECT_EQ(GetPixelAbs(15, 9), 15);  // still thick
   EXPECT_EQ(GetPixelAbs(15, 11), 15);

@@ -89,11 +89,12 @@ class Scene : public harness::ScreenTest {
       for (int y = 1; y <= e.y; ++y)
         for (int z = 1; z <= e.z; ++z) SetCell(x, y, z, static_cast<sim::CellState>(1 + (x + y + z) % 3));
   }
-  // DrawAllCells(1), then the 1-based poll numbers after which the screen had changed since
+  // drawAllCells(1), then the 1-based poll numbers after which the screen had changed since
   // the poll before.
-  static std::vector<std::size_t> DrawAndListDrawingPolls() {
+  static std::vector<std::size_t> DrawAndListDrawingPolls(void (*drawAllCells)(std::uint8_t)) {
+    polls.clear();
     std::uint64_t before = platform::ScreenChangeCount();
-    view::DrawAllCells(1);
+    drawAllCells(1);
     std::vector<std::size_t> at;
     for (std::size_t n = 0; n < polls.size(); ++n) {
       if (polls[n].screenChanges != before) at.push_back(n + 1);
@@ -149,17 +150,27 @@ TEST_F(Scene, ProjectPointGivesTheWorkedExampleAndKeepsItsStepUntilRecomputed) {
 
 TEST_F(Scene, InitialViewShowsTopHighXAndHighYInPlainOrder) {
   FillUniverse();
-  const std::size_t drawn = DrawAndListDrawingPolls().size();
-  ASSERT_EQ(polls.size(), 15u * 15u * 15u);
-  for (std::size_t n = 0; n < polls.size(); ++n) {
-    ASSERT_EQ(polls[n].topFacesShown, 1) << "poll " << n + 1;
-    ASSERT_EQ(polls[n].highYFacesShown, 1) << "poll " << n + 1;
+  for (auto draw : {&view::DrawAllCellsInFull, &view::DrawAllCells}) {
+    const std::size_t drawn = DrawAndListDrawingPolls(draw).size();
+    ASSERT_EQ(polls.size(), 15u * 15u * 15u);
+    for (std::size_t n = 0; n < polls.size(); ++n) {
+      ASSERT_EQ(polls[n].topFacesShown, 1) << "poll " << n + 1;
+      ASSERT_EQ(polls[n].highYFacesShown, 1) << "poll " << n + 1;
+    }
+    if (draw == &view::DrawAllCellsInFull) {
+      // Every position held a living cell, and each was drawn once, at its own poll.
+      EXPECT_EQ(drawn, polls.size());
+    } else {
+      // The cubes in front hide most of the others.
+      EXPECT_GT(drawn, 0u);
+      EXPECT_LT(drawn, polls.size() / 2);
+    }
   }
-  // Every position held a living cell, and each was drawn once, at its own poll.
-  EXPECT_EQ(drawn, polls.size());
 }
 
-// One living cell; where the drawing order turns round, that cell is drawn a second time.
+// One living cell; where the drawing order turns round, that cell is drawn a second time (and
+// a third and fourth where both turns meet in its layer). Leaving out the hidden cubes draws it
+// only the last time: the earlier drawings are painted over by that one.
 struct OrderCase {
   const char* name;
   std::int16_t turn, tilt;
@@ -175,7 +186,11 @@ TEST_P(SceneOrder, OneCellAtFiveSixSeven) {
   view::viewSettings.tiltAngle = c.tilt;
   view::ComputeViewTransform();
   SetCell(5, 6, 7, sim::Blue);
-  EXPECT_EQ(DrawAndListDrawingPolls(), c.drawnAt);
+  EXPECT_EQ(DrawAndListDrawingPolls(&view::DrawAllCellsInFull), c.drawnAt);
+  EXPECT_EQ(polls.size(), c.polls);
+  EXPECT_EQ(view::topFacesShown, 1);
+  EXPECT_EQ(view::highYFacesShown, 1);
+  EXPECT_EQ(DrawAndListDrawingPolls(&view::DrawAllCells), std::vector<std::size_t>{c.drawnAt.back()});
   EXPECT_EQ(polls.size(), c.polls);
   EXPECT_EQ(view::topFacesShown, 1);
   EXPECT_EQ(view::highYFacesShown, 1);
@@ -200,12 +215,22 @@ TEST_F(Scene, FullUniverseSeenFromBelowDrawsTheFirstLayerTwice) {
   view::viewSettings.tiltAngle = -30;
   view::ComputeViewTransform();
   FillUniverse();
-  const std::size_t drawn = DrawAndListDrawingPolls().size();
-  // The very first cube shows its bottom: layer 1, then layers 15 down to 1.
-  ASSERT_EQ(polls.size(), 16u * 225u);
-  EXPECT_EQ(polls[0].topFacesShown, 0);
-  EXPECT_EQ(polls[0].highYFacesShown, 1);
-  EXPECT_EQ(drawn, polls.size());
+  for (auto draw : {&view::DrawAllCellsInFull, &view::DrawAllCells}) {
+    const std::vector<std::size_t> drawnAt = DrawAndListDrawingPolls(draw);
+    // The very first cube shows its bottom: layer 1, then layers 15 down to 1.
+    ASSERT_EQ(polls.size(), 16u * 225u);
+    EXPECT_EQ(polls[0].topFacesShown, 0);
+    EXPECT_EQ(polls[0].highYFacesShown, 1);
+    if (draw == &view::DrawAllCellsInFull) {
+      EXPECT_EQ(drawnAt.size(), polls.size());
+    } else {
+      // Layer 1's first drawing is painted over by its second, and most of the rest by the
+      // cubes below them.
+      ASSERT_FALSE(drawnAt.empty());
+      EXPECT_GT(drawnAt.front(), 225u);
+      EXPECT_LT(drawnAt.size(), polls.size() / 2);
+    }
+  }
 }
 
 struct FaceCase {

@@ -1,0 +1,246 @@
+// The cubes are drawn back to front without a depth buffer. Which end is "back" follows from
+// the faces the cubes show: bottom-up and in ascending rows while every cube shows its top and
+// its high-y face; the first cube that shows its bottom (eye below) or its low-y face (eye on the
+// low-y side) turns the rest of the drawing round, and the layer or row in which that was found
+// is drawn once more, last, so that its cubes end up in front.
+//
+// Most cubes of a full universe are painted over completely by the cubes drawn after them. A
+// picture is therefore walked twice: first without drawing, to find every living cell's corners
+// and faces in the painter's order and from them the cubes that keep a pixel; then again, with
+// the poll after every position, drawing only those. The walks visit the same positions in the
+// same order, since the faces the first walk found clear the drawing-order flags in the second
+// as they would have, and a skipped cube leaves the colours set as its painting would have.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/graph.h"
+#include "sim/model.h"
+#include "view/cube_faces.h"
+#include "view/scene.h"
+#include "view/view_settings.h"
+#include "view/visibility.h"
+
+namespace view {
+
+CellPoll runPoll = nullptr;
+std::uint8_t topFacesShown = 1;
+std::uint8_t highYFacesShown = 1;
+
+namespace {
+
+struct CellColours {
+  std::uint8_t yFace, xFace, horizontal, frame;
+};
+// Indexed by the cell state; dead cells are never painted.
+constexpr CellColours kCellColours[4] = {
+    {0, 0, 0, 0},
+    {3, 2, 1, 10},
+    {6, 5, 4, 11},
+    {9, 8, 7, 12},
+};
+
+// The colours of a state that is painted, else nullptr.
+const CellColours* ColoursOf(sim::CellState state) {
+  return state == sim::Dead || state > sim::Green ? nullptr : &kCellColours[state];
+}
+
+// Clears the drawing-order flags as the faces demand.
+FaceChoice ChooseFaces(const CellCornerPoints& corners) {
+  const platform::PointType& C = corners.at[CornerC];
+  const platform::PointType& D = corners.at[CornerD];
+  const platform::PointType& B = corners.at[CornerB];
+  const platform::PointType& E = corners.at[CornerE];
+  const platform::PointType& G = corners.at[CornerG];
+
+  const bool bottom = D.y < C.y;
+  if (bottom) topFacesShown = 0;
+
+  const std::int16_t maxX = platform::GetMaxX();
+  const bool someLeftOfEdge = D.x < maxX || G.x < maxX || E.x < maxX || B.x < maxX;
+  const bool lowYSide = topFacesShown ? D.x > G.x : E.x > B.x;
+  const bool lowY = someLeftOfEdge && lowYSide;
+  if (lowY) highYFacesShown = 0;
+  return {bottom, lowY};
+}
+
+// The corners of a cube whose faces are chosen: H only for the faces that use it.
+void ProjectCubeCorners(std::int16_t x, std::int16_t y, std::int16_t z, CellCornerPoints& corners, FaceChoice& faces,
+                        bool painted) {
+  const auto s = static_cast<std::int8_t>(viewSettings.cellSpacing);
+  ProjectCellCorners(x, y, z, s, false, corners);
+  faces = ChooseFaces(corners);
+  if (painted && (faces.lowY || faces.bottom)) {
+    ProjectPoint(static_cast<std::int16_t>(x - 1), static_cast<std::int16_t>(y - 1), static_cast<std::int16_t>(z - 1),
+                 s, s, static_cast<std::int8_t>(-s), corners.at[CornerH].x, corners.at[CornerH].y);
+  }
+}
+
+void PaintCube(const CellColours& colours, const CubeFaces& faces) {
+  SetCellColours(colours.yFace, colours.frame);
+  platform::FillPoly(CubeFaces::kPoints, faces.face[0]);
+  SetCellColours(colours.xFace, colours.frame);
+  platform::FillPoly(CubeFaces::kPoints, faces.face[1]);
+  SetCellColours(colours.horizontal, colours.frame);
+  platform::FillPoly(CubeFaces::kPoints, faces.face[2]);
+}
+
+// The painter's order. The painter's Cell(x, y, z) runs for every living cell and clears the
+// flags as that cell's faces demand; its Position() after every position, dead or not.
+template <class Painter>
+void PaintRow(Painter& painter, std::int16_t y, std::int16_t z) {
+  const std::int16_t extentX = sim::universe.extents.x;
+  for (std::int16_t x = 1; x <= extentX; ++x) {
+    if (sim::universe.current[sim::SlotIndex(x, y, z)] != sim::Dead) painter.Cell(x, y, z);
+    painter.Position();
+  }
+}
+
+template <class Painter>
+void PaintLayer(Painter& painter, std::int16_t z) {
+  const std::int16_t extentY = sim::universe.extents.y;
+  highYFacesShown = 1;
+  std::int16_t y = 1;
+  for (; y <= extentY; ++y) {
+    PaintRow(painter, y, z);
+    if (!highYFacesShown) break;
+  }
+  if (highYFacesShown) return;
+  for (std::int16_t back = extentY; back >= y; --back) PaintRow(painter, back, z);
+}
+
+template <class Painter>
+void PaintInOrder(Painter& painter) {
+  const std::int16_t extentZ = sim::universe.extents.z;
+  std::int16_t z = 1;
+  for (; z <= extentZ; ++z) {
+    PaintLayer(painter, z);
+    if (!topFacesShown) break;
+  }
+  if (!topFacesShown) {
+    for (std::int16_t back = extentZ; back >= z; --back) PaintLayer(painter, back);
+  }
+  topFacesShown = 1;
+  highYFacesShown = 1;
+}
+
+void RunPoll(std::uint8_t poll) {
+  if (poll && runPoll != nullptr) runPoll();
+}
+
+struct EveryCube {
+  std::uint8_t poll;
+  void Cell(std::int16_t x, std::int16_t y, std::int16_t z) { DrawCell(x, y, z); }
+  void Position() const { RunPoll(poll); }
+};
+
+// One picture's living cells: the corners of each (by its number in the universe box) and each
+// visit in the painter's order. The order visits a layer or a row at most twice, and only one
+// of each kind is repeated per layer.
+constexpr int kMaxCells = sim::kMaxExtent * sim::kMaxExtent * sim::kMaxExtent;
+constexpr std::size_t kMaxVisits = 4 * static_cast<std::size_t>(kMaxCells);
+CellCornerPoints cellCorners[kMaxCells];
+CubeInOrder cubes[kMaxVisits];
+std::uint8_t cubeVisible[kMaxVisits];
+
+std::uint16_t CellNumber(std::int16_t x, std::int16_t y, std::int16_t z) {
+  return static_cast<std::uint16_t>(((x - 1) * sim::kMaxExtent + (y - 1)) * sim::kMaxExtent + (z - 1));
+}
+
+struct Planner {
+  std::size_t count = 0;
+  void Cell(std::int16_t x, std::int16_t y, std::int16_t z) {
+    CubeInOrder& c = cubes[count++];
+    c.cell = CellNumber(x, y, z);
+    c.painted = ColoursOf(sim::universe.current[sim::SlotIndex(x, y, z)]) != nullptr;
+    ProjectCubeCorners(x, y, z, cellCorners[c.cell], c.faces, c.painted);
+  }
+  void Position() const {}
+};
+
+struct VisibleCubes {
+  std::uint8_t poll;
+  std::size_t next = 0;
+  // A skipped cube's colours, still to be set as its painting would have left them.
+  const CellColours* unset = nullptr;
+
+  void Cell(std::int16_t x, std::int16_t y, std::int16_t z) {
+    const std::size_t n = next++;
+    const CubeInOrder& c = cubes[n];
+    if (c.faces.bottom) topFacesShown = 0;
+    if (c.faces.lowY) highYFacesShown = 0;
+    const CellColours* colours = ColoursOf(sim::universe.current[sim::SlotIndex(x, y, z)]);
+    if (colours == nullptr) return;
+    if (cubeVisible[n]) {
+      PaintCube(*colours, FacesOfCube(cellCorners[c.cell], c.faces));
+      unset = nullptr;
+    } else {
+      unset = colours;
+    }
+  }
+  void Position() {
+    if (!poll || runPoll == nullptr) return;
+    SetSkippedColours();
+    runPoll();
+  }
+  void SetSkippedColours() {
+    if (unset == nullptr) return;
+    SetCellColours(unset->horizontal, unset->frame);
+    unset = nullptr;
+  }
+};
+
+// The pixels of the cubes are known only for the line the program draws them with.
+bool VisibilityApplies() {
+  const sim::UniverseExtents& e = sim::universe.extents;
+  if (e.x < 1 || e.y < 1 || e.z < 1 || e.x > sim::kMaxExtent || e.y > sim::kMaxExtent || e.z > sim::kMaxExtent)
+    return false;
+  platform::LineSettingsType line{};
+  platform::GetLineSettings(line);
+  return line.pattern == 0xFFFF && line.thickness == platform::NormWidth;
+}
+
+}  // namespace
+
+void ResetDrawingOrder() {
+  topFacesShown = 1;
+  highYFacesShown = 1;
+}
+
+void DrawAllCells(std::uint8_t poll) {
+  if (!VisibilityApplies()) {
+    DrawAllCellsInFull(poll);
+    return;
+  }
+  const std::uint8_t top = topFacesShown, highY = highYFacesShown;
+  Planner planner;
+  PaintInOrder(planner);
+  platform::ViewPortType viewPort{};
+  platform::GetViewSettings(viewPort);
+  FindVisibleCubes(cubes, planner.count, cellCorners, viewPort, cubeVisible);
+
+  topFacesShown = top;
+  highYFacesShown = highY;
+  VisibleCubes painter{poll};
+  PaintInOrder(painter);
+  painter.SetSkippedColours();
+}
+
+void DrawAllCellsInFull(std::uint8_t poll) {
+  EveryCube painter{poll};
+  PaintInOrder(painter);
+}
+
+void DrawCell(std::int16_t x, std::int16_t y, std::int16_t z) {
+  const CellColours* colours = ColoursOf(sim::universe.current[sim::SlotIndex(x, y, z)]);
+  CellCornerPoints corners;
+  FaceChoice faces{};
+  ProjectCubeCorners(x, y, z, corners, faces, colours != nullptr);
+  if (colours != nullptr) PaintCube(*colours, FacesOfCube(corners, faces));
+}
+
+void SetCellColours(std::uint8_t fill, std::uint8_t frame) {
+  platform::SetFillStyle(platform::SolidFill, fill);
+  platform::SetColor(sim::displayOptions.cellFrames ? frame : fill);
+}
+
+}  // namespace view

@@ -1,0 +1,154 @@
+// The coverage mask against FillPoly itself: for random faces of every size, shape and place,
+// in view ports with and without clipping, the pixels the mask takes are the pixels FillPoly
+// writes, and a face adds to the mask only where it finds pixels not yet covered.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "harness/headless_screen.h"
+#include "platform/graph.h"
+#include "view/coverage.h"
+#include "view/cube_faces.h"
+
+namespace {
+
+using platform::PointType;
+
+class Coverage : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(harness::OpenHeadlessScreen(font_)); }
+
+ private:
+  ui::ScreenFont font_{};
+};
+
+struct Port {
+  std::int16_t x1, y1, x2, y2;
+  bool clip;
+};
+
+// The main view area, the whole screen, a small window, and a moved origin without clipping.
+constexpr Port kPorts[] = {
+    {101, 31, 639, 479, true}, {0, 0, 639, 479, true}, {200, 100, 330, 170, true}, {150, 60, 639, 479, false}};
+
+void ClearScreen() {
+  platform::SetViewPort(0, 0, 639, 479, true);
+  platform::ClearViewPort();
+}
+
+// Corners around a centre, at most `reach` away; some faces have repeated or collinear corners.
+view::CubeFaces RandomFaces(std::mt19937& rng, int reach) {
+  std::uniform_int_distribution<int> centre(-60, 700), offset(-reach, reach), kind(0, 9);
+  view::CubeFaces f{};
+  const int cx = centre(rng), cy = centre(rng);
+  for (auto& face : f.face) {
+    const int k = kind(rng);
+    for (int i = 0; i < 4; ++i) {
+      face[i] = {static_cast<std::int16_t>(cx + offset(rng)), static_cast<std::int16_t>(cy + offset(rng))};
+      if (k == 0 && i > 0) face[i] = face[i - 1];  // a point or a segment
+      if (k == 1 && i == 2) {                      // three corners on one line
+        face[2] = {static_cast<std::int16_t>(2 * face[1].x - face[0].x), static_cast<std::int16_t>(2 * face[1].y - face[0].y)};
+      }
+    }
+    face[4] = face[0];
+  }
+  return f;
+}
+
+std::string Describe(const view::CubeFaces& f, const Port& p) {
+  std::ostringstream s;
+  s << "port " << p.x1 << "," << p.y1 << "-" << p.x2 << "," << p.y2 << (p.clip ? " clipped" : " unclipped") << "; faces";
+  for (const auto& face : f.face) {
+    s << " [";
+    for (int i = 0; i < 4; ++i) s << " " << face[i].x << "," << face[i].y;
+    s << " ]";
+  }
+  return s.str();
+}
+
+TEST_F(Coverage, TakesExactlyThePixelsFillPolyWrites) {
+  std::mt19937 rng(14);
+  const int reaches[] = {3, 8, 15, 40, 300, 3000};
+  for (int n = 0; n < 1500; ++n) {
+    const Port& port = kPorts[n % 4];
+    const int reach = reaches[(n / 4) % 6];
+    const view::CubeFaces faces = RandomFaces(rng, reach);
+    ClearScreen();
+    platform::SetViewPort(port.x1, port.y1, port.x2, port.y2, port.clip);
+    platform::ViewPortType vp{};
+    platform::GetViewSettings(vp);
+    platform::SetFillStyle(platform::SolidFill, 1);
+    platform::SetColor(2);
+    for (const auto& face : faces.face) platform::FillPoly(view::CubeFaces::kPoints, face);
+
+    view::ClearCoverage(vp);
+    const std::uint8_t* screen = platform::ScreenPixels();
+    int written = 0;
+    for (int i = 0; i < platform::kScreenWidth * platform::kScreenHeight; ++i) written += screen[i] != 0;
+    EXPECT_EQ(view::CoverFaces(faces), written > 0) << Describe(faces, port);
+    // Every written pixel lies in the faces' box; the whole screen is read now and then.
+    int x1 = platform::kScreenWidth, y1 = platform::kScreenHeight, x2 = -1, y2 = -1;
+    for (const auto& face : faces.face)
+      for (const PointType& p : face) {
+        x1 = std::min(x1, p.x + vp.x1);
+        y1 = std::min(y1, p.y + vp.y1);
+        x2 = std::max(x2, p.x + vp.x1);
+        y2 = std::max(y2, p.y + vp.y1);
+      }
+    if (n % 20 == 0) x1 = y1 = 0, x2 = platform::kScreenWidth - 1, y2 = platform::kScreenHeight - 1;
+    int covered = 0;
+    for (int y = std::max(y1, 0); y <= std::min(y2, platform::kScreenHeight - 1); ++y)
+      for (int x = std::max(x1, 0); x <= std::min(x2, platform::kScreenWidth - 1); ++x) {
+        const bool fill = screen[y * platform::kScreenWidth + x] != 0;
+        ASSERT_EQ(view::Covered(x, y), fill) << "pixel " << x << "," << y << "; " << Describe(faces, port);
+        covered += fill;
+      }
+    EXPECT_EQ(covered, written) << Describe(faces, port);
+    // Everything is covered now.
+    EXPECT_FALSE(view::CoverFaces(faces)) << Describe(faces, port);
+  }
+}
+
+TEST_F(Coverage, FindsTheOnePixelNotYetCovered) {
+  platform::SetViewPort(101, 31, 639, 479, true);
+  platform::ViewPortType vp{};
+  platform::GetViewSettings(vp);
+  view::ClearCoverage(vp);
+  auto square = [](int x1, int y1, int x2, int y2) {
+    view::CubeFaces f{};
+    for (auto& face : f.face) {
+      face[0] = {static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1)};
+      face[1] = {static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y1)};
+      face[2] = {static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y2)};
+      face[3] = {static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y2)};
+      face[4] = face[0];
+    }
+    return f;
+  };
+  struct Case {
+    int x1, y1, x2, y2;
+    bool fresh;
+  };
+  const Case cases[] = {
+      {10, 10, 40, 30, true},     // nothing covered yet
+      {12, 12, 38, 28, false},    // inside the first
+      {10, 10, 41, 30, true},     // one column more
+      {-50, -50, -1, 100, false},  // left of the view port: no pixel at all
+      {-50, 5, 0, 5, true},        // reaches the port's first column
+      {-50, 5, 0, 5, false},
+      {41, 30, 41, 30, false},     // the corner of the third
+      {42, 31, 42, 31, true},      // just past it
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(view::CoverFaces(square(c.x1, c.y1, c.x2, c.y2)), c.fresh) << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2;
+  EXPECT_TRUE(view::Covered(101 + 10, 31 + 10));
+  EXPECT_TRUE(view::Covered(101 + 0, 31 + 5));
+  EXPECT_FALSE(view::Covered(100, 31 + 5));
+  EXPECT_FALSE(view::Covered(101 + 43, 31 + 31));
+}
+
+}  // namespace
