@@ -16,8 +16,9 @@ namespace view {
 // screen's when its clip flag is off).
 void ClearCoverage(const platform::ViewPortType& viewPort);
 
-// True when at least one pixel of the faces was not covered yet; from now on all are.
-bool CoverFaces(const CubeFaces& faces);
+// True when at least one pixel of the cube's faces (FacesOfCube) was not covered yet; from now
+// on all are.
+bool CoverCube(const CellCornerPoints& corners, FaceChoice faces);
 
 // Whether the covered pixels are those of the mask: for tests.
 bool Covered(int absoluteX, int absoluteY);

@@ -14,6 +14,26 @@ struct FaceChoice {
   bool lowY;    // the low-y face instead of the high-y one
 };
 
+// The corners of the three faces in the order each face's outline runs.
+struct FaceCorners {
+  CellCorner at[3][4];
+};
+
+constexpr FaceCorners FaceCornersOf(FaceChoice choice) {
+  FaceCorners f{};
+  constexpr CellCorner kHighY[4] = {CornerE, CornerG, CornerB, CornerD};
+  constexpr CellCorner kLowY[4] = {CornerF, CornerH, CornerC, CornerA};
+  constexpr CellCorner kHighX[4] = {CornerA, CornerD, CornerE, CornerF};
+  constexpr CellCorner kTop[4] = {CornerC, CornerA, CornerD, CornerB};
+  constexpr CellCorner kBottom[4] = {CornerH, CornerF, CornerE, CornerG};
+  for (int i = 0; i < 4; ++i) {
+    f.at[0][i] = choice.lowY ? kLowY[i] : kHighY[i];
+    f.at[1][i] = kHighX[i];
+    f.at[2][i] = choice.bottom ? kBottom[i] : kTop[i];
+  }
+  return f;
+}
+
 // Each face's four corners with the first repeated at the end.
 struct CubeFaces {
   static constexpr int kCount = 3;
@@ -23,25 +43,12 @@ struct CubeFaces {
 
 // Corner H is read only for the bottom or the low-y face.
 inline CubeFaces FacesOfCube(const CellCornerPoints& corners, FaceChoice choice) {
-  const platform::PointType* p = corners.at;
-  auto closed = [](const platform::PointType& a, const platform::PointType& b, const platform::PointType& c,
-                   const platform::PointType& d, platform::PointType* out) {
-    out[0] = a;
-    out[1] = b;
-    out[2] = c;
-    out[3] = d;
-    out[4] = a;
-  };
+  const FaceCorners fc = FaceCornersOf(choice);
   CubeFaces f;
-  if (choice.lowY)
-    closed(p[CornerF], p[CornerH], p[CornerC], p[CornerA], f.face[0]);
-  else
-    closed(p[CornerE], p[CornerG], p[CornerB], p[CornerD], f.face[0]);
-  closed(p[CornerA], p[CornerD], p[CornerE], p[CornerF], f.face[1]);
-  if (choice.bottom)
-    closed(p[CornerH], p[CornerF], p[CornerE], p[CornerG], f.face[2]);
-  else
-    closed(p[CornerC], p[CornerA], p[CornerD], p[CornerB], f.face[2]);
+  for (int n = 0; n < CubeFaces::kCount; ++n) {
+    for (int i = 0; i < 4; ++i) f.face[n][i] = corners.at[fc.at[n][i]];
+    f.face[n][4] = f.face[n][0];
+  }
   return f;
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/graph.h"
 #include "sim/model.h"
+#include "view/corner_cache.h"
 #include "view/cube_faces.h"
 #include "view/scene.h"
 #include "view/view_settings.h"
@@ -133,18 +134,11 @@ struct EveryCube {
   void Position() const { RunPoll(poll); }
 };
 
-// One picture's living cells: the corners of each (by its number in the universe box) and each
-// visit in the painter's order. The order visits a layer or a row at most twice, and only one
-// of each kind is repeated per layer.
-constexpr int kMaxCells = sim::kMaxExtent * sim::kMaxExtent * sim::kMaxExtent;
+// One picture's visits of living cells in the painter's order. It visits each layer at most
+// twice and each row of a layer visit at most twice.
 constexpr std::size_t kMaxVisits = 4 * static_cast<std::size_t>(kMaxCells);
-CellCornerPoints cellCorners[kMaxCells];
 CubeInOrder cubes[kMaxVisits];
 std::uint8_t cubeVisible[kMaxVisits];
-
-std::uint16_t CellNumber(std::int16_t x, std::int16_t y, std::int16_t z) {
-  return static_cast<std::uint16_t>(((x - 1) * sim::kMaxExtent + (y - 1)) * sim::kMaxExtent + (z - 1));
-}
 
 struct Planner {
   std::size_t count = 0;
@@ -152,7 +146,8 @@ struct Planner {
     CubeInOrder& c = cubes[count++];
     c.cell = CellNumber(x, y, z);
     c.painted = ColoursOf(sim::universe.current[sim::SlotIndex(x, y, z)]) != nullptr;
-    ProjectCubeCorners(x, y, z, cellCorners[c.cell], c.faces, c.painted);
+    c.faces = ChooseFaces(CachedCorners(x, y, z, false));
+    if (c.painted && (c.faces.lowY || c.faces.bottom)) CachedCorners(x, y, z, true);
   }
   void Position() const {}
 };
@@ -171,7 +166,7 @@ struct VisibleCubes {
     const CellColours* colours = ColoursOf(sim::universe.current[sim::SlotIndex(x, y, z)]);
     if (colours == nullptr) return;
     if (cubeVisible[n]) {
-      PaintCube(*colours, FacesOfCube(cellCorners[c.cell], c.faces));
+      PaintCube(*colours, FacesOfCube(CornerTable()[c.cell], c.faces));
       unset = nullptr;
     } else {
       unset = colours;
@@ -212,11 +207,12 @@ void DrawAllCells(std::uint8_t poll) {
     return;
   }
   const std::uint8_t top = topFacesShown, highY = highYFacesShown;
+  BeginCornerCache();
   Planner planner;
   PaintInOrder(planner);
   platform::ViewPortType viewPort{};
   platform::GetViewSettings(viewPort);
-  FindVisibleCubes(cubes, planner.count, cellCorners, viewPort, cubeVisible);
+  FindVisibleCubes(cubes, planner.count, CornerTable(), viewPort, cubeVisible);
 
   topFacesShown = top;
   highYFacesShown = highY;

@@ -9,7 +9,7 @@ void FindVisibleCubes(const CubeInOrder* cubes, std::size_t count, const CellCor
   ClearCoverage(viewPort);
   for (std::size_t n = count; n-- > 0;) {
     const CubeInOrder& c = cubes[n];
-    visible[n] = c.painted && CoverFaces(FacesOfCube(corners[c.cell], c.faces));
+    visible[n] = c.painted && CoverCube(corners[c.cell], c.faces);
   }
 }
 

@@ -1,4 +1,4 @@
-// The coverage mask against FillPoly itself: for random faces of every size, shape and place,
+// The coverage mask against FillPoly itself: for random cubes of every size, shape and place,
 // in view ports with and without clipping, the pixels the mask takes are the pixels FillPoly
 // writes, and a face adds to the mask only where it finds pixels not yet covered.
 #include <gtest/gtest.h>
@@ -40,23 +40,27 @@ void ClearScreen() {
   platform::ClearViewPort();
 }
 
-// Corners around a centre, at most `reach` away; some faces have repeated or collinear corners.
-view::CubeFaces RandomFaces(std::mt19937& rng, int reach) {
-  std::uniform_int_distribution<int> centre(-60, 700), offset(-reach, reach), kind(0, 9);
-  view::CubeFaces f{};
+// Corners around a centre, at most `reach` away; some cubes have corners in one place or three
+// corners of a face on one line.
+view::CellCornerPoints RandomCorners(std::mt19937& rng, int reach) {
+  std::uniform_int_distribution<int> centre(-60, 700), offset(-reach, reach), kind(0, 5);
+  view::CellCornerPoints c{};
   const int cx = centre(rng), cy = centre(rng);
-  for (auto& face : f.face) {
-    const int k = kind(rng);
-    for (int i = 0; i < 4; ++i) {
-      face[i] = {static_cast<std::int16_t>(cx + offset(rng)), static_cast<std::int16_t>(cy + offset(rng))};
-      if (k == 0 && i > 0) face[i] = face[i - 1];  // a point or a segment
-      if (k == 1 && i == 2) {                      // three corners on one line
-        face[2] = {static_cast<std::int16_t>(2 * face[1].x - face[0].x), static_cast<std::int16_t>(2 * face[1].y - face[0].y)};
-      }
+  for (PointType& p : c.at) p = {static_cast<std::int16_t>(cx + offset(rng)), static_cast<std::int16_t>(cy + offset(rng))};
+  switch (kind(rng)) {
+    case 0:
+      c.at[view::CornerA] = c.at[view::CornerD] = c.at[view::CornerE];
+      break;
+    case 1: {
+      const PointType& a = c.at[view::CornerC];
+      const PointType& b = c.at[view::CornerA];
+      c.at[view::CornerD] = {static_cast<std::int16_t>(2 * b.x - a.x), static_cast<std::int16_t>(2 * b.y - a.y)};
+      break;
     }
-    face[4] = face[0];
+    default:
+      break;
   }
-  return f;
+  return c;
 }
 
 std::string Describe(const view::CubeFaces& f, const Port& p) {
@@ -75,8 +79,10 @@ TEST_F(Coverage, TakesExactlyThePixelsFillPolyWrites) {
   const int reaches[] = {3, 8, 15, 40, 300, 3000};
   for (int n = 0; n < 1500; ++n) {
     const Port& port = kPorts[n % 4];
-    const int reach = reaches[(n / 4) % 6];
-    const view::CubeFaces faces = RandomFaces(rng, reach);
+    const int reach = reaches[(n / 16) % 6];
+    const view::CellCornerPoints corners = RandomCorners(rng, reach);
+    const view::FaceChoice choice{(n & 1) != 0, (n & 2) != 0};
+    const view::CubeFaces faces = view::FacesOfCube(corners, choice);
     ClearScreen();
     platform::SetViewPort(port.x1, port.y1, port.x2, port.y2, port.clip);
     platform::ViewPortType vp{};
@@ -89,7 +95,7 @@ TEST_F(Coverage, TakesExactlyThePixelsFillPolyWrites) {
     const std::uint8_t* screen = platform::ScreenPixels();
     int written = 0;
     for (int i = 0; i < platform::kScreenWidth * platform::kScreenHeight; ++i) written += screen[i] != 0;
-    EXPECT_EQ(view::CoverFaces(faces), written > 0) << Describe(faces, port);
+    EXPECT_EQ(view::CoverCube(corners, choice), written > 0) << Describe(faces, port);
     // Every written pixel lies in the faces' box; the whole screen is read now and then.
     int x1 = platform::kScreenWidth, y1 = platform::kScreenHeight, x2 = -1, y2 = -1;
     for (const auto& face : faces.face)
@@ -109,7 +115,7 @@ TEST_F(Coverage, TakesExactlyThePixelsFillPolyWrites) {
       }
     EXPECT_EQ(covered, written) << Describe(faces, port);
     // Everything is covered now.
-    EXPECT_FALSE(view::CoverFaces(faces)) << Describe(faces, port);
+    EXPECT_FALSE(view::CoverCube(corners, choice)) << Describe(faces, port);
   }
 }
 
@@ -118,16 +124,18 @@ TEST_F(Coverage, FindsTheOnePixelNotYetCovered) {
   platform::ViewPortType vp{};
   platform::GetViewSettings(vp);
   view::ClearCoverage(vp);
-  auto square = [](int x1, int y1, int x2, int y2) {
-    view::CubeFaces f{};
-    for (auto& face : f.face) {
-      face[0] = {static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1)};
-      face[1] = {static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y1)};
-      face[2] = {static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y2)};
-      face[3] = {static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y2)};
-      face[4] = face[0];
-    }
-    return f;
+  // The top face the rectangle, the two side faces lines inside it.
+  auto rectangle = [](int x1, int y1, int x2, int y2) {
+    view::CellCornerPoints c{};
+    auto at = [&c](view::CellCorner k, int x, int y) { c.at[k] = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; };
+    at(view::CornerC, x1, y1);
+    at(view::CornerA, x2, y1);
+    at(view::CornerD, x2, y2);
+    at(view::CornerB, x1, y2);
+    c.at[view::CornerE] = c.at[view::CornerD];
+    c.at[view::CornerF] = c.at[view::CornerA];
+    c.at[view::CornerG] = c.at[view::CornerB];
+    return c;
   };
   struct Case {
     int x1, y1, x2, y2;
@@ -144,7 +152,7 @@ TEST_F(Coverage, FindsTheOnePixelNotYetCovered) {
       {42, 31, 42, 31, true},      // just past it
   };
   for (const Case& c : cases)
-    EXPECT_EQ(view::CoverFaces(square(c.x1, c.y1, c.x2, c.y2)), c.fresh) << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2;
+    EXPECT_EQ(view::CoverCube(rectangle(c.x1, c.y1, c.x2, c.y2), {false, false}), c.fresh) << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2;
   EXPECT_TRUE(view::Covered(101 + 10, 31 + 10));
   EXPECT_TRUE(view::Covered(101 + 0, 31 + 5));
   EXPECT_FALSE(view::Covered(100, 31 + 5));
