@@ -9,6 +9,10 @@ namespace view {
 namespace {
 
 CellCornerPoints corners[kMaxCells];
+CellBox boxes[kMaxCells];
+CellBox boxesWithH[kMaxCells];
+FaceTests tests[kMaxCells];
+KeptShape shapes[kMaxCells];
 // The generation in which a cell's corners (all but H), and its H, were projected; 0 never.
 std::uint32_t projected[kMaxCells];
 std::uint32_t projectedH[kMaxCells];
@@ -24,25 +28,43 @@ void BeginCornerCache() {
   if (++generation == 0) {
     std::fill(std::begin(projected), std::end(projected), 0u);
     std::fill(std::begin(projectedH), std::end(projectedH), 0u);
+    for (KeptShape& k : shapes) k.generation = 0;
     generation = 1;
   }
 }
 
-const CellCornerPoints& CachedCorners(std::int16_t x, std::int16_t y, std::int16_t z, bool withH) {
+FaceTests CachedFaceTests(std::int16_t x, std::int16_t y, std::int16_t z) {
   const std::uint16_t n = CellNumber(x, y, z);
-  CellCornerPoints& c = corners[n];
   if (projected[n] != generation) {
+    CellCornerPoints& c = corners[n];
     ProjectCellCorners(x, y, z, spacing, false, c);
+    CellBox b{c.at[CornerE].x, c.at[CornerE].y, c.at[CornerE].x, c.at[CornerE].y};
+    for (int k = 0; k < 8; ++k) {
+      if (k == CornerH) continue;
+      b = {std::min(b.x1, c.at[k].x), std::min(b.y1, c.at[k].y), std::max(b.x2, c.at[k].x), std::max(b.y2, c.at[k].y)};
+    }
+    boxes[n] = b;
+    tests[n] = TestFaces(c);
     projected[n] = generation;
   }
-  if (withH && projectedH[n] != generation) {
-    ProjectPoint(static_cast<std::int16_t>(x - 1), static_cast<std::int16_t>(y - 1), static_cast<std::int16_t>(z - 1),
-                 spacing, spacing, static_cast<std::int8_t>(-spacing), c.at[CornerH].x, c.at[CornerH].y);
-    projectedH[n] = generation;
-  }
-  return c;
+  return tests[n];
+}
+
+void CacheCornerH(std::int16_t x, std::int16_t y, std::int16_t z) {
+  const std::uint16_t n = CellNumber(x, y, z);
+  if (projectedH[n] == generation) return;
+  platform::PointType& h = corners[n].at[CornerH];
+  ProjectPoint(static_cast<std::int16_t>(x - 1), static_cast<std::int16_t>(y - 1), static_cast<std::int16_t>(z - 1),
+               spacing, spacing, static_cast<std::int8_t>(-spacing), h.x, h.y);
+  const CellBox& b = boxes[n];
+  boxesWithH[n] = {std::min(b.x1, h.x), std::min(b.y1, h.y), std::max(b.x2, h.x), std::max(b.y2, h.y)};
+  projectedH[n] = generation;
 }
 
 const CellCornerPoints* CornerTable() { return corners; }
+const CellBox* BoxTable() { return boxes; }
+const CellBox* BoxWithHTable() { return boxesWithH; }
+KeptShape* ShapeTable() { return shapes; }
+std::uint32_t CornerGeneration() { return generation; }
 
 }  // namespace view

@@ -8,6 +8,7 @@
 
 #include "sim/model.h"
 #include "view/cell_corners.h"
+#include "view/cube_faces.h"
 
 namespace view {
 
@@ -19,13 +20,37 @@ constexpr std::uint16_t CellNumber(std::int16_t x, std::int16_t y, std::int16_t 
   return static_cast<std::uint16_t>(((z - 1) * sim::kMaxExtent + (y - 1)) * sim::kMaxExtent + (x - 1));
 }
 
+// A box of view-port pixels, both corners included.
+struct CellBox {
+  std::int16_t x1, y1, x2, y2;
+};
+
+// A small cube's pixels as the visibility gathered them, kept with its corners: bit i of row k
+// is the pixel i to the right of and k below the top left corner of its corners' box.
+struct KeptShape {
+  static constexpr int kRows = 16;
+  static constexpr int kColumns = 32;
+  std::uint32_t generation;  // of the corners it was gathered from; 0 for none
+  FaceChoice faces;
+  std::uint32_t rows[kRows];
+};
+
 // At the start of a picture: the corners kept so far are forgotten when the projection or the
 // spacing changed since the last picture.
 void BeginCornerCache();
-// Cell (x, y, z)'s corners, projected now unless kept; corner H too when withH is set.
-const CellCornerPoints& CachedCorners(std::int16_t x, std::int16_t y, std::int16_t z, bool withH);
-// Every cell's corners by its number; valid for the cells asked for since BeginCornerCache.
+// Cell (x, y, z)'s face tests; its corners but H are projected now unless kept.
+FaceTests CachedFaceTests(std::int16_t x, std::int16_t y, std::int16_t z);
+// Projects the cell's corner H too unless kept; its corners must be.
+void CacheCornerH(std::int16_t x, std::int16_t y, std::int16_t z);
+
+// By cell number, for the cells asked for since BeginCornerCache: the corners, their box
+// without H and their box with H (once H is asked for).
 const CellCornerPoints* CornerTable();
+const CellBox* BoxTable();
+const CellBox* BoxWithHTable();
+KeptShape* ShapeTable();
+// Changes whenever the kept corners are forgotten; never 0.
+std::uint32_t CornerGeneration();
 
 // Whether ProjectPoint may give other points than when this was last asked: the rotation, the
 // scale or the settings it reads changed. Built per real type.

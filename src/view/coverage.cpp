@@ -28,8 +28,12 @@ struct Box {
   int x1, y1, x2, y2;
 };
 
-// Pixel x of a row is bit x % 64 of word x / 64.
+// Pixel x of a row is bit x % 64 of word x / 64. The pixels outside the clip rectangle count as
+// covered: nothing is drawn there.
 Word covered[kHeight][kWords];
+// Bit w of band b: word w of the rows 8 b to 8 b + 7 is all covered.
+constexpr int kBandRows = 8;
+std::uint16_t fullBands[kHeight / kBandRows];
 // The pixels of a large or clipped cube; clear between calls.
 Word shape[kHeight][kWords];
 Box clip{0, 0, kWidth - 1, kHeight - 1};
@@ -447,6 +451,12 @@ void GatherCube(const Target& t, const int* x, const int* y, FaceChoice choice) 
 bool BoxCovered(const Box& b) {
   const int w1 = b.x1 >> 6;
   const int b2 = b.x2 - w1 * 64;
+  // Deep inside the picture whole bands are covered.
+  const unsigned words = ((2u << (b.x2 >> 6)) - 1) & ~((1u << w1) - 1);
+  bool bandsFull = true;
+  for (int band = b.y1 / kBandRows; band <= b.y2 / kBandRows && bandsFull; ++band)
+    bandsFull = (fullBands[band] & words) == words;
+  if (bandsFull) return true;
   if (b2 < 64) {
     const Word want = Bits(b.x1 & 63, b2);
     for (int y = b.y1; y <= b.y2; ++y)
@@ -477,6 +487,37 @@ bool BoxCovered(const Box& b) {
 // word a row.
 constexpr int kSmall = 64;
 
+// The bands of rows y1..y2 in words w1..w2 after those rows changed.
+void UpdateBands(int y1, int y2, int w1, int w2) {
+  for (int band = y1 / kBandRows; band <= y2 / kBandRows; ++band) {
+    for (int w = w1; w <= w2; ++w) {
+      Word all = kAll;
+      for (int k = 0; k < kBandRows; ++k) all &= covered[band * kBandRows + k][w];
+      if (all == kAll) fullBands[band] = static_cast<std::uint16_t>(fullBands[band] | (1u << w));
+    }
+  }
+}
+
+// Row bits from column x on into the two words of the mask they fall in; true when one of
+// them was not covered.
+template <class Row>
+bool CoverRows(const Row* rows, int height, int x, int y) {
+  const int w1 = x >> 6, shift = x & 63;
+  Word fresh = 0;
+  for (int k = 0; k < height; ++k) {
+    Word* row = covered[y + k] + w1;
+    const Word bits = rows[k];
+    const Word low = bits << shift, high = shift == 0 ? 0 : bits >> (64 - shift);
+    fresh |= (low & ~row[0]) | (high & ~row[1]);
+    row[0] |= low;
+    row[1] |= high;
+  }
+  if (fresh != 0) UpdateBands(y, y + height - 1, w1, w1 + 1);
+  return fresh != 0;
+}
+
+bool SameFaces(FaceChoice a, FaceChoice b) { return a.bottom == b.bottom && a.lowY == b.lowY; }
+
 }  // namespace
 
 void ClearCoverage(const platform::ViewPortType& viewPort) {
@@ -487,68 +528,51 @@ void ClearCoverage(const platform::ViewPortType& viewPort) {
   clip.y1 = std::max(clip.y1, 0);
   clip.x2 = std::min(clip.x2, kWidth - 1);
   clip.y2 = std::min(clip.y2, kHeight - 1);
-  std::memset(covered, 0, sizeof covered);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int w = 0; w < kWords; ++w) {
+      const int x1 = std::max(w * 64, clip.x1), x2 = std::min(w * 64 + 63, clip.x2);
+      const bool inRows = y >= clip.y1 && y <= clip.y2;
+      covered[y][w] = inRows && x1 <= x2 ? ~Bits(x1 - w * 64, x2 - w * 64) : kAll;
+    }
+  }
+  std::fill(std::begin(fullBands), std::end(fullBands), std::uint16_t{0});
+  UpdateBands(0, kHeight - 1, 0, kWords - 1);
 }
 
-bool CoverCube(const CellCornerPoints& corners, FaceChoice choice) {
-  // Only the corners the faces use are read: H may not be projected.
-  const bool usesH = choice.bottom || choice.lowY;
-  int bx1, by1, bx2, by2;
-#if defined(__SSE2__)
-  static_assert(sizeof(CellCornerPoints) == 32 && CornerH == 4 && CornerE == 7, "corners in two registers, H first in the second");
-  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&corners.at[0]));
-  __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&corners.at[4]));
-  if (!usesH) second = _mm_shuffle_epi32(second, _MM_SHUFFLE(3, 2, 1, 3));  // E in H's place
-  __m128i lo = _mm_min_epi16(first, second), hi = _mm_max_epi16(first, second);
-  lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(1, 0, 3, 2)));
-  hi = _mm_max_epi16(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(1, 0, 3, 2)));
-  lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(2, 3, 0, 1)));
-  hi = _mm_max_epi16(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(2, 3, 0, 1)));
-  bx1 = static_cast<std::int16_t>(_mm_extract_epi16(lo, 0));
-  by1 = static_cast<std::int16_t>(_mm_extract_epi16(lo, 1));
-  bx2 = static_cast<std::int16_t>(_mm_extract_epi16(hi, 0));
-  by2 = static_cast<std::int16_t>(_mm_extract_epi16(hi, 1));
-#else
-  bx1 = bx2 = corners.at[CornerE].x;
-  by1 = by2 = corners.at[CornerE].y;
-  for (int c = 0; c < 8; ++c) {
-    if (c == CornerH && !usesH) continue;
-    bx1 = std::min<int>(bx1, corners.at[c].x);
-    by1 = std::min<int>(by1, corners.at[c].y);
-    bx2 = std::max<int>(bx2, corners.at[c].x);
-    by2 = std::max<int>(by2, corners.at[c].y);
-  }
-#endif
+bool CoverCube(const CellCornerPoints& corners, FaceChoice choice, const CellBox& cornersBox, KeptShape& kept,
+               std::uint32_t generation) {
   // Every pixel of the faces lies in their corners' box.
-  const Box box{bx1 + originX, by1 + originY, bx2 + originX, by2 + originY};
+  const Box box{cornersBox.x1 + originX, cornersBox.y1 + originY, cornersBox.x2 + originX, cornersBox.y2 + originY};
   const Box cut{std::max(box.x1, clip.x1), std::max(box.y1, clip.y1), std::min(box.x2, clip.x2),
                 std::min(box.y2, clip.y2)};
   if (cut.x1 > cut.x2 || cut.y1 > cut.y2) return false;
   if (BoxCovered(cut)) return false;
+
+  const bool inside = box.x1 >= clip.x1 && box.x2 <= clip.x2 && box.y1 >= clip.y1 && box.y2 <= clip.y2;
+  const int width = box.x2 - box.x1 + 1, height = box.y2 - box.y1 + 1;
+  // The pixels relative to the box do not depend on where the view port puts it.
+  const bool keepable = inside && width <= KeptShape::kColumns && height <= KeptShape::kRows;
+  if (keepable && kept.generation == generation && SameFaces(kept.faces, choice))
+    return CoverRows(kept.rows, height, box.x1, box.y1);
 
   int x[8], y[8];
   for (int c = 0; c < 8; ++c) {
     x[c] = corners.at[c].x + originX;
     y[c] = corners.at[c].y + originY;
   }
-  const bool inside = box.x1 >= clip.x1 && box.x2 <= clip.x2 && box.y1 >= clip.y1 && box.y2 <= clip.y2;
-  Word fresh = 0;
-  if (inside && box.x2 - box.x1 < kSmall && box.y2 - box.y1 < kSmall) {
+  if (inside && width <= kSmall && height <= kSmall) {
     Word rows[kSmall];
-    const int height = box.y2 - box.y1 + 1;
     std::memset(rows, 0, sizeof(Word) * static_cast<std::size_t>(height));
     GatherCube<false>(SmallTarget{rows, box.x1, box.y1}, x, y, choice);
-    // Row bits from column box.x1 on, into the two words of the mask they fall in.
-    const int w1 = box.x1 >> 6, shift = box.x1 & 63;
-    for (int k = 0; k < height; ++k) {
-      Word* row = covered[box.y1 + k] + w1;
-      const Word low = rows[k] << shift, high = shift == 0 ? 0 : rows[k] >> (64 - shift);
-      fresh |= (low & ~row[0]) | (high & ~row[1]);
-      row[0] |= low;
-      row[1] |= high;
+    if (keepable) {
+      kept.generation = generation;
+      kept.faces = choice;
+      for (int k = 0; k < height; ++k) kept.rows[k] = static_cast<std::uint32_t>(rows[k]);
     }
-    return fresh != 0;
+    return CoverRows(rows, height, box.x1, box.y1);
   }
+
+  Word fresh = 0;
 
   if (inside)
     GatherCube<false>(WideTarget{}, x, y, choice);
@@ -563,11 +587,12 @@ bool CoverCube(const CellCornerPoints& corners, FaceChoice choice) {
       shape[row][w] = 0;
     }
   }
+  if (fresh != 0) UpdateBands(cut.y1, cut.y2, w1, w2);
   return fresh != 0;
 }
 
 bool Covered(int absoluteX, int absoluteY) {
-  if (absoluteX < 0 || absoluteX >= kWidth || absoluteY < 0 || absoluteY >= kHeight) return false;
+  if (absoluteX < clip.x1 || absoluteX > clip.x2 || absoluteY < clip.y1 || absoluteY > clip.y2) return false;
   return (covered[absoluteY][absoluteX >> 6] >> (absoluteX & 63)) & 1;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/graph.h"
+#include "view/corner_cache.h"
 #include "view/cube_faces.h"
 
 namespace view {
@@ -17,10 +18,12 @@ namespace view {
 void ClearCoverage(const platform::ViewPortType& viewPort);
 
 // True when at least one pixel of the cube's faces (FacesOfCube) was not covered yet; from now
-// on all are.
-bool CoverCube(const CellCornerPoints& corners, FaceChoice faces);
+// on all are. `box` holds the corners the faces use, in view-port pixels. A small cube's pixels
+// are kept in `kept` for the corners of `generation` and taken from there while they last.
+bool CoverCube(const CellCornerPoints& corners, FaceChoice faces, const CellBox& box, KeptShape& kept,
+               std::uint32_t generation);
 
-// Whether the covered pixels are those of the mask: for tests.
+// Whether a pixel of the clip rectangle is covered: for tests.
 bool Covered(int absoluteX, int absoluteY);
 
 }  // namespace view

@@ -14,6 +14,23 @@ struct FaceChoice {
   bool lowY;    // the low-y face instead of the high-y one
 };
 
+// What a cube's corners say about its faces: whether it shows its bottom, and whether it shows
+// its low-y face while the drawing order still takes top faces and once it takes bottom faces.
+struct FaceTests {
+  bool bottom, lowYWhileTop, lowYWhileBottom;
+};
+
+inline FaceTests TestFaces(const CellCornerPoints& corners) {
+  const platform::PointType& C = corners.at[CornerC];
+  const platform::PointType& D = corners.at[CornerD];
+  const platform::PointType& B = corners.at[CornerB];
+  const platform::PointType& E = corners.at[CornerE];
+  const platform::PointType& G = corners.at[CornerG];
+  const std::int16_t maxX = platform::GetMaxX();
+  const bool someLeftOfEdge = D.x < maxX || G.x < maxX || E.x < maxX || B.x < maxX;
+  return {D.y < C.y, someLeftOfEdge && D.x > G.x, someLeftOfEdge && E.x > B.x};
+}
+
 // The corners of the three faces in the order each face's outline runs.
 struct FaceCorners {
   CellCorner at[3][4];

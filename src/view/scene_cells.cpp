@@ -45,35 +45,13 @@ const CellColours* ColoursOf(sim::CellState state) {
   return state == sim::Dead || state > sim::Green ? nullptr : &kCellColours[state];
 }
 
-// Clears the drawing-order flags as the faces demand.
-FaceChoice ChooseFaces(const CellCornerPoints& corners) {
-  const platform::PointType& C = corners.at[CornerC];
-  const platform::PointType& D = corners.at[CornerD];
-  const platform::PointType& B = corners.at[CornerB];
-  const platform::PointType& E = corners.at[CornerE];
-  const platform::PointType& G = corners.at[CornerG];
-
-  const bool bottom = D.y < C.y;
-  if (bottom) topFacesShown = 0;
-
-  const std::int16_t maxX = platform::GetMaxX();
-  const bool someLeftOfEdge = D.x < maxX || G.x < maxX || E.x < maxX || B.x < maxX;
-  const bool lowYSide = topFacesShown ? D.x > G.x : E.x > B.x;
-  const bool lowY = someLeftOfEdge && lowYSide;
+// Clears the drawing-order flags as the faces demand; the low-y test read is the one for the
+// flag's value at this moment, which this cube's bottom may just have cleared.
+FaceChoice ChooseFaces(FaceTests tests) {
+  if (tests.bottom) topFacesShown = 0;
+  const bool lowY = topFacesShown ? tests.lowYWhileTop : tests.lowYWhileBottom;
   if (lowY) highYFacesShown = 0;
-  return {bottom, lowY};
-}
-
-// The corners of a cube whose faces are chosen: H only for the faces that use it.
-void ProjectCubeCorners(std::int16_t x, std::int16_t y, std::int16_t z, CellCornerPoints& corners, FaceChoice& faces,
-                        bool painted) {
-  const auto s = static_cast<std::int8_t>(viewSettings.cellSpacing);
-  ProjectCellCorners(x, y, z, s, false, corners);
-  faces = ChooseFaces(corners);
-  if (painted && (faces.lowY || faces.bottom)) {
-    ProjectPoint(static_cast<std::int16_t>(x - 1), static_cast<std::int16_t>(y - 1), static_cast<std::int16_t>(z - 1),
-                 s, s, static_cast<std::int8_t>(-s), corners.at[CornerH].x, corners.at[CornerH].y);
-  }
+  return {tests.bottom, lowY};
 }
 
 void PaintCube(const CellColours& colours, const CubeFaces& faces) {
@@ -146,8 +124,8 @@ struct Planner {
     CubeInOrder& c = cubes[count++];
     c.cell = CellNumber(x, y, z);
     c.painted = ColoursOf(sim::universe.current[sim::SlotIndex(x, y, z)]) != nullptr;
-    c.faces = ChooseFaces(CachedCorners(x, y, z, false));
-    if (c.painted && (c.faces.lowY || c.faces.bottom)) CachedCorners(x, y, z, true);
+    c.faces = ChooseFaces(CachedFaceTests(x, y, z));
+    if (c.painted && (c.faces.lowY || c.faces.bottom)) CacheCornerH(x, y, z);
   }
   void Position() const {}
 };
@@ -212,7 +190,7 @@ void DrawAllCells(std::uint8_t poll) {
   PaintInOrder(planner);
   platform::ViewPortType viewPort{};
   platform::GetViewSettings(viewPort);
-  FindVisibleCubes(cubes, planner.count, CornerTable(), viewPort, cubeVisible);
+  FindVisibleCubes(cubes, planner.count, viewPort, cubeVisible);
 
   topFacesShown = top;
   highYFacesShown = highY;
@@ -227,11 +205,18 @@ void DrawAllCellsInFull(std::uint8_t poll) {
 }
 
 void DrawCell(std::int16_t x, std::int16_t y, std::int16_t z) {
-  const CellColours* colours = ColoursOf(sim::universe.current[sim::SlotIndex(x, y, z)]);
+  const auto s = static_cast<std::int8_t>(viewSettings.cellSpacing);
   CellCornerPoints corners;
-  FaceChoice faces{};
-  ProjectCubeCorners(x, y, z, corners, faces, colours != nullptr);
-  if (colours != nullptr) PaintCube(*colours, FacesOfCube(corners, faces));
+  ProjectCellCorners(x, y, z, s, false, corners);
+  const FaceChoice faces = ChooseFaces(TestFaces(corners));
+  const CellColours* colours = ColoursOf(sim::universe.current[sim::SlotIndex(x, y, z)]);
+  if (colours == nullptr) return;
+  // H is the corner a cube seldom needs.
+  if (faces.lowY || faces.bottom) {
+    ProjectPoint(static_cast<std::int16_t>(x - 1), static_cast<std::int16_t>(y - 1), static_cast<std::int16_t>(z - 1),
+                 s, s, static_cast<std::int8_t>(-s), corners.at[CornerH].x, corners.at[CornerH].y);
+  }
+  PaintCube(*colours, FacesOfCube(corners, faces));
 }
 
 void SetCellColours(std::uint8_t fill, std::uint8_t frame) {

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "platform/graph.h"
-#include "view/cell_corners.h"
 #include "view/cube_faces.h"
 
 namespace view {
@@ -21,8 +20,8 @@ struct CubeInOrder {
 
 // visible[n] := cube n of the `count` cubes, in the painter's order and drawn in the view port,
 // keeps a pixel. Found front to back: from the last cube drawn to the first, over the pixels the
-// cubes after it write.
-void FindVisibleCubes(const CubeInOrder* cubes, std::size_t count, const CellCornerPoints* corners,
-                      const platform::ViewPortType& viewPort, std::uint8_t* visible);
+// cubes after it write. Their corners and boxes are those of the corner cache.
+void FindVisibleCubes(const CubeInOrder* cubes, std::size_t count, const platform::ViewPortType& viewPort,
+                      std::uint8_t* visible);
 
 }  // namespace view

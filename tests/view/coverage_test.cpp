@@ -63,6 +63,15 @@ view::CellCornerPoints RandomCorners(std::mt19937& rng, int reach) {
   return c;
 }
 
+view::CellBox BoxOf(const view::CellCornerPoints& c, view::FaceChoice choice) {
+  const view::CubeFaces f = view::FacesOfCube(c, choice);
+  view::CellBox b{f.face[0][0].x, f.face[0][0].y, f.face[0][0].x, f.face[0][0].y};
+  for (const auto& face : f.face)
+    for (const PointType& p : face)
+      b = {std::min(b.x1, p.x), std::min(b.y1, p.y), std::max(b.x2, p.x), std::max(b.y2, p.y)};
+  return b;
+}
+
 std::string Describe(const view::CubeFaces& f, const Port& p) {
   std::ostringstream s;
   s << "port " << p.x1 << "," << p.y1 << "-" << p.x2 << "," << p.y2 << (p.clip ? " clipped" : " unclipped") << "; faces";
@@ -77,6 +86,7 @@ std::string Describe(const view::CubeFaces& f, const Port& p) {
 TEST_F(Coverage, TakesExactlyThePixelsFillPolyWrites) {
   std::mt19937 rng(14);
   const int reaches[] = {3, 8, 15, 40, 300, 3000};
+  view::KeptShape previous{};
   for (int n = 0; n < 1500; ++n) {
     const Port& port = kPorts[n % 4];
     const int reach = reaches[(n / 16) % 6];
@@ -91,11 +101,9 @@ TEST_F(Coverage, TakesExactlyThePixelsFillPolyWrites) {
     platform::SetColor(2);
     for (const auto& face : faces.face) platform::FillPoly(view::CubeFaces::kPoints, face);
 
-    view::ClearCoverage(vp);
     const std::uint8_t* screen = platform::ScreenPixels();
     int written = 0;
     for (int i = 0; i < platform::kScreenWidth * platform::kScreenHeight; ++i) written += screen[i] != 0;
-    EXPECT_EQ(view::CoverCube(corners, choice), written > 0) << Describe(faces, port);
     // Every written pixel lies in the faces' box; the whole screen is read now and then.
     int x1 = platform::kScreenWidth, y1 = platform::kScreenHeight, x2 = -1, y2 = -1;
     for (const auto& face : faces.face)
@@ -106,16 +114,33 @@ TEST_F(Coverage, TakesExactlyThePixelsFillPolyWrites) {
         y2 = std::max(y2, p.y + vp.y1);
       }
     if (n % 20 == 0) x1 = y1 = 0, x2 = platform::kScreenWidth - 1, y2 = platform::kScreenHeight - 1;
-    int covered = 0;
-    for (int y = std::max(y1, 0); y <= std::min(y2, platform::kScreenHeight - 1); ++y)
-      for (int x = std::max(x1, 0); x <= std::min(x2, platform::kScreenWidth - 1); ++x) {
-        const bool fill = screen[y * platform::kScreenWidth + x] != 0;
-        ASSERT_EQ(view::Covered(x, y), fill) << "pixel " << x << "," << y << "; " << Describe(faces, port);
-        covered += fill;
-      }
-    EXPECT_EQ(covered, written) << Describe(faces, port);
+
+    // Gathered, then taken from what was kept, then gathered again though a shape of other
+    // corners is kept, for corners of another generation.
+    view::KeptShape kept{};
+    struct Pass {
+      const char* name;
+      view::KeptShape* shape;
+      std::uint32_t generation;
+    };
+    for (const Pass& pass : {Pass{"gathered", &kept, 1}, Pass{"kept", &kept, 1}, Pass{"other kept", &previous, 2}}) {
+      SCOPED_TRACE(pass.name);
+      view::ClearCoverage(vp);
+      EXPECT_EQ(view::CoverCube(corners, choice, BoxOf(corners, choice), *pass.shape, pass.generation), written > 0)
+          << Describe(faces, port);
+      int covered = 0;
+      for (int y = std::max(y1, 0); y <= std::min(y2, platform::kScreenHeight - 1); ++y)
+        for (int x = std::max(x1, 0); x <= std::min(x2, platform::kScreenWidth - 1); ++x) {
+          const bool fill = screen[y * platform::kScreenWidth + x] != 0;
+          ASSERT_EQ(view::Covered(x, y), fill) << "pixel " << x << "," << y << "; " << Describe(faces, port);
+          covered += fill;
+        }
+      EXPECT_EQ(covered, written) << Describe(faces, port);
+    }
+    previous = kept;
+    previous.generation = 3;
     // Everything is covered now.
-    EXPECT_FALSE(view::CoverCube(corners, choice)) << Describe(faces, port);
+    EXPECT_FALSE(view::CoverCube(corners, choice, BoxOf(corners, choice), kept, 1)) << Describe(faces, port);
   }
 }
 
@@ -151,8 +176,12 @@ TEST_F(Coverage, FindsTheOnePixelNotYetCovered) {
       {41, 30, 41, 30, false},     // the corner of the third
       {42, 31, 42, 31, true},      // just past it
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(view::CoverCube(rectangle(c.x1, c.y1, c.x2, c.y2), {false, false}), c.fresh) << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2;
+  for (const Case& c : cases) {
+    const view::CellCornerPoints r = rectangle(c.x1, c.y1, c.x2, c.y2);
+    view::KeptShape none{};
+    EXPECT_EQ(view::CoverCube(r, {false, false}, BoxOf(r, {false, false}), none, 1), c.fresh)
+        << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2;
+  }
   EXPECT_TRUE(view::Covered(101 + 10, 31 + 10));
   EXPECT_TRUE(view::Covered(101 + 0, 31 + 5));
   EXPECT_FALSE(view::Covered(100, 31 + 5));
