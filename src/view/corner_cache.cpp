@@ -6,17 +6,24 @@
 
 namespace view {
 
+namespace corner_cache_detail {
+
+FaceTests tests[kMaxCells];
+// The generation in which a cell's corners (all but H), and its H, were projected; 0 never.
+std::uint32_t projected[kMaxCells];
+std::uint32_t projectedH[kMaxCells];
+std::uint32_t generation = 0;
+
+}  // namespace corner_cache_detail
+
+using namespace corner_cache_detail;
+
 namespace {
 
 CellCornerPoints corners[kMaxCells];
 CellBox boxes[kMaxCells];
 CellBox boxesWithH[kMaxCells];
-FaceTests tests[kMaxCells];
 KeptShape shapes[kMaxCells];
-// The generation in which a cell's corners (all but H), and its H, were projected; 0 never.
-std::uint32_t projected[kMaxCells];
-std::uint32_t projectedH[kMaxCells];
-std::uint32_t generation = 0;
 std::int8_t spacing = 0;
 
 }  // namespace
@@ -33,26 +40,23 @@ void BeginCornerCache() {
   }
 }
 
-FaceTests CachedFaceTests(std::int16_t x, std::int16_t y, std::int16_t z) {
+FaceTests corner_cache_detail::ProjectCell(std::int16_t x, std::int16_t y, std::int16_t z) {
   const std::uint16_t n = CellNumber(x, y, z);
-  if (projected[n] != generation) {
-    CellCornerPoints& c = corners[n];
-    ProjectCellCorners(x, y, z, spacing, false, c);
-    CellBox b{c.at[CornerE].x, c.at[CornerE].y, c.at[CornerE].x, c.at[CornerE].y};
-    for (int k = 0; k < 8; ++k) {
-      if (k == CornerH) continue;
-      b = {std::min(b.x1, c.at[k].x), std::min(b.y1, c.at[k].y), std::max(b.x2, c.at[k].x), std::max(b.y2, c.at[k].y)};
-    }
-    boxes[n] = b;
-    tests[n] = TestFaces(c);
-    projected[n] = generation;
+  CellCornerPoints& c = corners[n];
+  ProjectCellCorners(x, y, z, spacing, false, c);
+  CellBox b{c.at[CornerE].x, c.at[CornerE].y, c.at[CornerE].x, c.at[CornerE].y};
+  for (int k = 0; k < 8; ++k) {
+    if (k == CornerH) continue;
+    b = {std::min(b.x1, c.at[k].x), std::min(b.y1, c.at[k].y), std::max(b.x2, c.at[k].x), std::max(b.y2, c.at[k].y)};
   }
+  boxes[n] = b;
+  tests[n] = TestFaces(c);
+  projected[n] = generation;
   return tests[n];
 }
 
-void CacheCornerH(std::int16_t x, std::int16_t y, std::int16_t z) {
+void corner_cache_detail::ProjectCornerH(std::int16_t x, std::int16_t y, std::int16_t z) {
   const std::uint16_t n = CellNumber(x, y, z);
-  if (projectedH[n] == generation) return;
   platform::PointType& h = corners[n].at[CornerH];
   ProjectPoint(static_cast<std::int16_t>(x - 1), static_cast<std::int16_t>(y - 1), static_cast<std::int16_t>(z - 1),
                spacing, spacing, static_cast<std::int8_t>(-spacing), h.x, h.y);
@@ -61,10 +65,6 @@ void CacheCornerH(std::int16_t x, std::int16_t y, std::int16_t z) {
   projectedH[n] = generation;
 }
 
-const CellCornerPoints* CornerTable() { return corners; }
-const CellBox* BoxTable() { return boxes; }
-const CellBox* BoxWithHTable() { return boxesWithH; }
-KeptShape* ShapeTable() { return shapes; }
-std::uint32_t CornerGeneration() { return generation; }
+KeptCells KeptCellTables() { return {corners, boxes, boxesWithH, shapes, generation}; }
 
 }  // namespace view

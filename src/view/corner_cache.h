@@ -39,18 +39,40 @@ struct KeptShape {
 // spacing changed since the last picture.
 void BeginCornerCache();
 // Cell (x, y, z)'s face tests; its corners but H are projected now unless kept.
-FaceTests CachedFaceTests(std::int16_t x, std::int16_t y, std::int16_t z);
+inline FaceTests CachedFaceTests(std::int16_t x, std::int16_t y, std::int16_t z);
 // Projects the cell's corner H too unless kept; its corners must be.
-void CacheCornerH(std::int16_t x, std::int16_t y, std::int16_t z);
+inline void CacheCornerH(std::int16_t x, std::int16_t y, std::int16_t z);
 
-// By cell number, for the cells asked for since BeginCornerCache: the corners, their box
-// without H and their box with H (once H is asked for).
-const CellCornerPoints* CornerTable();
-const CellBox* BoxTable();
-const CellBox* BoxWithHTable();
-KeptShape* ShapeTable();
-// Changes whenever the kept corners are forgotten; never 0.
-std::uint32_t CornerGeneration();
+// What is kept, by cell number, for the cells asked for since BeginCornerCache.
+struct KeptCells {
+  const CellCornerPoints* corners;
+  const CellBox* boxes;       // of the corners but H
+  const CellBox* boxesWithH;  // of all eight, once H is asked for
+  KeptShape* shapes;
+  std::uint32_t generation;  // changes whenever the kept corners are forgotten; never 0
+};
+KeptCells KeptCellTables();
+
+// The tables behind the kept cells; a picture reads them through the functions above.
+namespace corner_cache_detail {
+extern FaceTests tests[kMaxCells];
+extern std::uint32_t projected[kMaxCells];
+extern std::uint32_t projectedH[kMaxCells];
+extern std::uint32_t generation;
+FaceTests ProjectCell(std::int16_t x, std::int16_t y, std::int16_t z);
+void ProjectCornerH(std::int16_t x, std::int16_t y, std::int16_t z);
+}  // namespace corner_cache_detail
+
+inline FaceTests CachedFaceTests(std::int16_t x, std::int16_t y, std::int16_t z) {
+  namespace d = corner_cache_detail;
+  const std::uint16_t n = CellNumber(x, y, z);
+  return d::projected[n] == d::generation ? d::tests[n] : d::ProjectCell(x, y, z);
+}
+
+inline void CacheCornerH(std::int16_t x, std::int16_t y, std::int16_t z) {
+  namespace d = corner_cache_detail;
+  if (d::projectedH[CellNumber(x, y, z)] != d::generation) d::ProjectCornerH(x, y, z);
+}
 
 // Whether ProjectPoint may give other points than when this was last asked: the rotation, the
 // scale or the settings it reads changed. Built per real type.

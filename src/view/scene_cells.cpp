@@ -132,6 +132,7 @@ struct Planner {
 
 struct VisibleCubes {
   std::uint8_t poll;
+  const CellCornerPoints* corners;
   std::size_t next = 0;
   // A skipped cube's colours, still to be set as its painting would have left them.
   const CellColours* unset = nullptr;
@@ -144,7 +145,7 @@ struct VisibleCubes {
     const CellColours* colours = ColoursOf(sim::universe.current[sim::SlotIndex(x, y, z)]);
     if (colours == nullptr) return;
     if (cubeVisible[n]) {
-      PaintCube(*colours, FacesOfCube(CornerTable()[c.cell], c.faces));
+      PaintCube(*colours, FacesOfCube(corners[c.cell], c.faces));
       unset = nullptr;
     } else {
       unset = colours;
@@ -190,11 +191,12 @@ void DrawAllCells(std::uint8_t poll) {
   PaintInOrder(planner);
   platform::ViewPortType viewPort{};
   platform::GetViewSettings(viewPort);
-  FindVisibleCubes(cubes, planner.count, viewPort, cubeVisible);
+  const KeptCells cells = KeptCellTables();
+  FindVisibleCubes(cubes, planner.count, viewPort, cells, cubeVisible);
 
   topFacesShown = top;
   highYFacesShown = highY;
-  VisibleCubes painter{poll};
+  VisibleCubes painter{poll, cells.corners};
   PaintInOrder(painter);
   painter.SetSkippedColours();
 }

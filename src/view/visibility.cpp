@@ -1,24 +1,636 @@
 #include "view/visibility.h"
 
-#include "view/corner_cache.h"
-#include "view/coverage.h"
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace view {
 
+namespace {
+
+constexpr int kWidth = platform::kScreenWidth;
+constexpr int kHeight = platform::kScreenHeight;
+// A row's words and two more, so that a window of two words may start at any pixel's word.
+constexpr int kWords = (kWidth + 63) / 64 + 2;
+
+using Word = std::uint64_t;
+constexpr Word kAll = ~Word{0};
+
+// Absolute screen pixels, both corners included.
+struct Box {
+  int x1, y1, x2, y2;
+};
+
+// Pixel x of a row is bit x % 64 of word x / 64. The pixels outside the clip rectangle count as
+// covered: nothing is drawn there.
+Word covered[kHeight][kWords];
+// Bit w of band b: word w of the rows 8 b to 8 b + 7 is all covered.
+constexpr int kBandRows = 8;
+std::uint16_t fullBands[kHeight / kBandRows];
+// The pixels of a large or clipped cube; clear between calls.
+Word shape[kHeight][kWords];
+Box clip{0, 0, kWidth - 1, kHeight - 1};
+int originX = 0, originY = 0;
+
+// Bits lo..hi of a word, 0 <= lo <= hi <= 63.
+inline Word Bits(int lo, int hi) { return (kAll << lo) & (kAll >> (63 - hi)); }
+
+// The corners of each outline edge of the cube, every edge that two faces share taken once, by
+// the face choice (bottom * 2 + lowY).
+struct CubeEdges {
+  int count;
+  CellCorner from[12], to[12];
+};
+constexpr CubeEdges EdgesOf(FaceChoice choice) {
+  const FaceCorners f = FaceCornersOf(choice);
+  CubeEdges e{};
+  for (const auto& face : f.at) {
+    for (int i = 0; i < 4; ++i) {
+      const CellCorner a = face[i], b = face[(i + 1) % 4];
+      bool seen = false;
+      for (int k = 0; k < e.count; ++k) seen = seen || (e.from[k] == a && e.to[k] == b) || (e.from[k] == b && e.to[k] == a);
+      if (seen) continue;
+      e.from[e.count] = a;
+      e.to[e.count] = b;
+      ++e.count;
+    }
+  }
+  return e;
+}
+constexpr CubeEdges kCubeEdges[4] = {EdgesOf({false, false}), EdgesOf({false, true}), EdgesOf({true, false}),
+                                     EdgesOf({true, true})};
+
+// Where a large or clipped cube's pixels are gathered: pixel (x, y) is bit x % 64 of word
+// x / 64 of shape[y].
+struct WideTarget {
+  void Pixel(int x, int y) const { shape[y][x >> 6] |= Word{1} << (x & 63); }
+  // x1 <= x2.
+  void Span(int y, int x1, int x2) const {
+    Word* row = shape[y];
+    const int w1 = x1 >> 6, w2 = x2 >> 6;
+    if (w1 == w2) {
+      row[w1] |= Bits(x1 & 63, x2 & 63);
+      return;
+    }
+    row[w1] |= kAll << (x1 & 63);
+    for (int w = w1 + 1; w < w2; ++w) row[w] = kAll;
+    row[w2] |= kAll >> (63 - (x2 & 63));
+  }
+};
+
+// Where a small cube's pixels are gathered: pixel (x, y) is bit x - x0 of rows[y - y0], for a
+// cube at most 64 pixels wide from column x0 on.
+struct SmallTarget {
+  Word* rows;
+  int x0, y0;
+  void Pixel(int x, int y) const { rows[y - y0] |= Word{1} << (x - x0); }
+  void Span(int y, int x1, int x2) const { rows[y - y0] |= Bits(x1 - x0, x2 - x0); }
+};
+
+inline int FloorDiv(int a, int b) {
+  const int d = a / b;
+  return (a % b < 0) ? d - 1 : d;
+}
+inline int FloorDiv(long long a, int b) {
+  const long long d = a / b;
+  return static_cast<int>((a % b < 0) ? d - 1 : d);
+}
+
+// An edge's crossings with successive rows, x = q + r / dy with 0 <= r < dy, from its top end
+// (xt, yt) on, entered at row `first`.
+struct Crossing {
+  int first, end;  // the rows it counts on: from `first` up to, not including, `end`
+  int q, r, stepQ, stepR, dy;
+
+  Crossing() = default;
+  Crossing(int xt, int yt, int xb, int yb, int entered) : first(entered), end(yb), dy(yb - yt) {
+    const int dx = xb - xt;
+    if (dx >= 0 && dx < dy) {
+      stepQ = 0;
+      stepR = dx;
+    } else if (dx < 0 && -dx < dy) {
+      stepQ = -1;
+      stepR = dx + dy;
+    } else {
+      stepQ = FloorDiv(dx, dy);
+      stepR = dx - stepQ * dy;
+    }
+    if (entered == yt) {
+      q = xt;
+      r = 0;
+    } else {
+      const long long along = static_cast<long long>(entered - yt) * dx;
+      const int whole = FloorDiv(along, dy);
+      q = xt + whole;
+      r = static_cast<int>(along - static_cast<long long>(whole) * dy);
+    }
+  }
+  int Floor() const { return q; }
+  int Ceiling() const { return q + (r > 0); }
+  void Step() {
+    q += stepQ;
+    r += stepR;
+    if (r >= dy) {
+      r -= dy;
+      ++q;
+    }
+  }
+};
+
+// Columns cut by the clip rectangle when it is in force.
+template <bool kClipped, class Target>
+inline void FillRow(const Target& t, int y, int x1, int x2) {
+  if (kClipped) {
+    x1 = std::max(x1, clip.x1);
+    x2 = std::min(x2, clip.x2);
+  }
+  if (x1 <= x2) t.Span(y, x1, x2);
+}
+
+// The interior of a quadrilateral on rows rowLo..rowHi. One whose outline runs down once and
+// up once has each of its rows crossed by one edge running down and one running up, and the
+// span between them is its even-odd interior; any other is filled by sorting each row's
+// crossings.
+template <bool kClipped, class Target>
+void FillQuad(const Target& t, const int* x, const int* y, int rowLo, int rowHi) {
+  int turns = 0, first = 0, last = 0, top = y[0], bottom = y[0];
+  for (int i = 0; i < 4; ++i) {
+    top = std::min(top, y[i]);
+    bottom = std::max(bottom, y[i]);
+    const int d = y[(i + 1) % 4] - y[i];
+    if (d == 0) continue;
+    const int s = d > 0 ? 1 : -1;
+    if (first == 0)
+      first = s;
+    else
+      turns += s != last;
+    last = s;
+  }
+  turns += first != last;
+
+  if (turns == 2) {
+    const int rowStart = std::max(top, rowLo), rowEnd = std::min(bottom - 1, rowHi);
+    if (rowStart > rowEnd) return;
+    // Per row from rowStart: the ceiling and floor of the crossing running down and of the one
+    // running up.
+    int downCeil[kHeight], downFloor[kHeight], upCeil[kHeight], upFloor[kHeight];
+    for (int i = 0; i < 4; ++i) {
+      const int j = (i + 1) % 4;
+      if (y[i] == y[j]) continue;
+      const bool down = y[j] > y[i];
+      const int xt = down ? x[i] : x[j], yt = down ? y[i] : y[j];
+      const int xb = down ? x[j] : x[i], yb = down ? y[j] : y[i];
+      const int r0 = std::max(yt, rowStart), r1 = std::min(yb - 1, rowEnd);
+      if (r0 > r1) continue;
+      int* ceilings = (down ? downCeil : upCeil) - rowStart;
+      int* floors = (down ? downFloor : upFloor) - rowStart;
+      Crossing e(xt, yt, xb, yb, r0);
+      for (int row = r0; row <= r1; ++row, e.Step()) {
+        floors[row] = e.Floor();
+        ceilings[row] = e.Ceiling();
+      }
+    }
+    for (int row = rowStart, k = 0; row <= rowEnd; ++row, ++k)
+      FillRow<kClipped, Target>(t, row, std::min(downCeil[k], upCeil[k]), std::max(downFloor[k], upFloor[k]));
+    return;
+  }
+
+  Crossing edges[4];
+  int count = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    if (y[i] == y[j]) continue;
+    const bool down = y[j] > y[i];
+    const int xt = down ? x[i] : x[j], yt = down ? y[i] : y[j];
+    const int xb = down ? x[j] : x[i], yb = down ? y[j] : y[i];
+    if (yb <= rowLo || yt > rowHi) continue;
+    edges[count++] = Crossing(xt, yt, xb, yb, std::max(yt, rowLo));
+  }
+  for (int row = rowLo; row <= rowHi; ++row) {
+    // 2q + 1 for a crossing strictly between q and q + 1, sorted.
+    long long keys[4];
+    int k = 0;
+    for (int i = 0; i < count; ++i) {
+      Crossing& e = edges[i];
+      if (row < e.first || row >= e.end) continue;
+      const long long key = 2LL * e.q + (e.r > 0 ? 1 : 0);
+      int at = k++;
+      for (; at > 0 && keys[at - 1] > key; --at) keys[at] = keys[at - 1];
+      keys[at] = key;
+      e.Step();
+    }
+    for (int p = 0; p + 1 < k; p += 2)
+      FillRow<kClipped, Target>(t, row, static_cast<int>((keys[p] >> 1) + (keys[p] & 1)), static_cast<int>(keys[p + 1] >> 1));
+  }
+}
+
+template <bool kClipped, class Target>
+void OutlineEdge(const Target& t, int x1, int y1, int x2, int y2) {
+  const int adx = std::abs(x2 - x1), ady = std::abs(y2 - y1);
+  const bool xMajor = adx >= ady;
+  if (xMajor ? x2 < x1 : y2 < y1) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const int M = xMajor ? adx : ady, m = xMajor ? ady : adx;
+  const int minorDir = xMajor ? (y2 >= y1 ? 1 : -1) : (x2 >= x1 ? 1 : -1);
+  const int a0 = xMajor ? x1 : y1, b0 = xMajor ? y1 : x1;
+  int iLo = 0, iHi = M;
+  int minorLo = 0, minorHi = 0;
+  if (kClipped) {
+    if (std::max(x1, x2) < clip.x1 || std::min(x1, x2) > clip.x2 || std::max(y1, y2) < clip.y1 ||
+        std::min(y1, y2) > clip.y2)
+      return;
+    // Only the steps whose major coordinate lies inside the clip rectangle.
+    iLo = std::max(0, (xMajor ? clip.x1 : clip.y1) - a0);
+    iHi = std::min(M, (xMajor ? clip.x2 : clip.y2) - a0);
+    minorLo = xMajor ? clip.y1 : clip.x1;
+    minorHi = xMajor ? clip.y2 : clip.x2;
+  }
+  // |M|, |m| < 2^17 and iLo <= M, so these stay far inside 64 bits.
+  const long long twoM = 2LL * M, twoMinor = 2LL * m;
+  long long q = 0, e = M;
+  if (iLo > 0) {
+    const long long along = twoMinor * iLo + M;
+    q = along / twoM;
+    e = along % twoM;
+  }
+  for (int i = iLo; i <= iHi; ++i) {
+    const int a = a0 + i, b = b0 + minorDir * static_cast<int>(q);
+    if (!kClipped || (b >= minorLo && b <= minorHi)) {
+      if (xMajor)
+        t.Pixel(a, b);
+      else
+        t.Pixel(b, a);
+    }
+    e += twoMinor;
+    if (e >= twoM) {
+      e -= twoM;
+      ++q;
+    }
+  }
+}
+
+// A face of a small cube within 16 x 16 pixels whose outline runs down once and up once: every
+// edge's crossings with the 16 rows from its top on come from a table of floor(k dx / dy), 16 at
+// a time, as FillPoly's own small faces take them. False, and nothing gathered, for any other.
+bool FillTiled(const WideTarget&, const int*, const int*) { return false; }
+
+#if defined(__SSE2__)
+constexpr int kTile = 16;
+// floor(k dx / dy) for k = 0..15, 1 <= dy <= 15, |dx| <= 15; an edge reads only k < dy, the rest
+// is filler that a later edge overwrites or that lies below the face.
+struct FloorTable {
+  std::int8_t v[kTile][2 * kTile - 1][kTile];
+};
+constexpr FloorTable kFloor = [] {
+  FloorTable t{};
+  for (int dy = 1; dy < kTile; ++dy)
+    for (int dx = -(kTile - 1); dx < kTile; ++dx)
+      for (int k = 0; k < kTile; ++k) {
+        const int num = k * dx;
+        int q = num / dy;
+        if (num % dy != 0 && num < 0) --q;
+        t.v[dy][dx + kTile - 1][k] = static_cast<std::int8_t>(std::clamp(q, -128, 127));
+      }
+  return t;
+}();
+
+// The ceilings and floors of an edge's crossings with 16 rows from tile row `row` on, its top
+// end at tile column xt.
+inline void TileEdge(std::uint8_t* ceilings, std::uint8_t* floors, int xt, int row, int dx, int dy) {
+  const __m128i base = _mm_set1_epi8(static_cast<char>(xt));
+  const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFloor.v[dy][dx + kTile - 1]));
+  // ceil(k dx / dy) = -floor(-k dx / dy)
+  const __m128i up = _mm_sub_epi8(_mm_setzero_si128(),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFloor.v[dy][kTile - 1 - dx])));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(floors + row), _mm_add_epi8(base, down));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(ceilings + row), _mm_add_epi8(base, up));
+}
+
+bool FillTiled(const SmallTarget& t, const int* x, const int* y) {
+  int top = 0, yMin = y[0], yMax = y[0], xMin = x[0], xMax = x[0], travel = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (y[i] < y[top]) top = i;
+    yMin = std::min(yMin, y[i]);
+    yMax = std::max(yMax, y[i]);
+    xMin = std::min(xMin, x[i]);
+    xMax = std::max(xMax, x[i]);
+    travel += std::abs(y[(i + 1) % 4] - y[i]);
+  }
+  if (yMax - yMin >= kTile || xMax - xMin >= kTile || travel != 2 * (yMax - yMin)) return false;
+  if (yMax == yMin) return true;  // one row: no interior, only the outline
+  // Each chain written from the top vertex on, so an edge's filler past its last row is
+  // overwritten by the next edge of its chain or lies below the face. Columns from the cube's.
+  alignas(16) std::uint8_t downCeil[2 * kTile], downFloor[2 * kTile], upCeil[2 * kTile], upFloor[2 * kTile];
+  for (int s = 0, i = top; s < 4; ++s, i = (i + 1) % 4) {
+    const int j = (i + 1) % 4;
+    if (y[j] > y[i]) TileEdge(downCeil, downFloor, x[i] - t.x0, y[i] - yMin, x[j] - x[i], y[j] - y[i]);
+  }
+  for (int s = 0, j = top; s < 4; ++s, j = (j + 3) % 4) {
+    const int i = (j + 3) % 4;
+    if (y[i] > y[j]) TileEdge(upCeil, upFloor, x[j] - t.x0, y[j] - yMin, x[i] - x[j], y[i] - y[j]);
+  }
+  alignas(16) std::uint8_t left[kTile], right[kTile];
+  _mm_store_si128(reinterpret_cast<__m128i*>(left), _mm_min_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(downCeil)),
+                                                                  _mm_load_si128(reinterpret_cast<const __m128i*>(upCeil))));
+  _mm_store_si128(reinterpret_cast<__m128i*>(right),
+                  _mm_max_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(downFloor)),
+                               _mm_load_si128(reinterpret_cast<const __m128i*>(upFloor))));
+  Word* rows = t.rows + (yMin - t.y0);
+  for (int k = 0; k < yMax - yMin; ++k)
+    if (left[k] <= right[k]) rows[k] |= Bits(left[k], right[k]);
+  return true;
+}
+#else
+bool FillTiled(const SmallTarget&, const int*, const int*) { return false; }
+#endif
+
+// Line's minor coordinate at step i of an edge with major length M and minor length m, both
+// below 16: floor((2 i m + M) / 2M); and the first step at which it reaches each value r.
+struct EdgeTable {
+  std::uint8_t minor[16][16][16];
+  std::uint8_t firstStep[16][16][17];
+};
+constexpr EdgeTable kEdgeTable = [] {
+  EdgeTable t{};
+  for (int M = 0; M < 16; ++M)
+    for (int m = 0; m <= M; ++m) {
+      for (int i = 0; i < 16; ++i) t.minor[M][m][i] = static_cast<std::uint8_t>(M == 0 ? 0 : (2 * std::min(i, M) * m + M) / (2 * M));
+      for (int r = 0; r <= m + 1; ++r) {
+        int i = 0;
+        while (i <= M && t.minor[M][m][i] < r) ++i;
+        t.firstStep[M][m][r] = static_cast<std::uint8_t>(i);
+      }
+    }
+  return t;
+}();
+
+// The same walk for a small cube: an edge along x as one run of pixels per row, one along y as
+// one pixel per row, from the tables when it is shorter than 16 (a branch per step would be
+// guessed wrong too often); longer ones step by step.
+void OutlineEdge(const SmallTarget& t, int x1, int y1, int x2, int y2) {
+  const int adx = std::abs(x2 - x1), ady = std::abs(y2 - y1);
+  if (adx >= ady) {
+    if (x2 < x1) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    const int step = y2 >= y1 ? 1 : -1, column = x1 - t.x0;
+    Word* row = t.rows + (y1 - t.y0);
+    if (adx < 16) {
+      const std::uint8_t* first = kEdgeTable.firstStep[adx][ady];
+      for (int r = 0; r <= ady; ++r) row[step * r] |= Bits(column + first[r], column + first[r + 1] - 1);
+      return;
+    }
+    int e = adx, r = 0;
+    for (int i = 0; i <= adx; ++i) {
+      row[r] |= Word{1} << (column + i);
+      e += 2 * ady;
+      const bool carry = e >= 2 * adx;
+      e -= carry ? 2 * adx : 0;
+      r += carry ? step : 0;
+    }
+    return;
+  }
+  if (y2 < y1) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const int step = x2 >= x1 ? 1 : -1, column = x1 - t.x0;
+  Word* row = t.rows + (y1 - t.y0);
+  if (ady < 16) {
+    const std::uint8_t* minor = kEdgeTable.minor[ady][adx];
+    for (int i = 0; i <= ady; ++i) row[i] |= Word{1} << (column + step * minor[i]);
+    return;
+  }
+  int e = ady, c = column;
+  for (int i = 0; i <= ady; ++i) {
+    row[i] |= Word{1} << c;
+    e += 2 * adx;
+    const bool carry = e >= 2 * ady;
+    e -= carry ? 2 * ady : 0;
+    c += carry ? step : 0;
+  }
+}
+
+// The cube's faces and outline, as FillPoly draws the faces one after the other.
+template <bool kClipped, class Target>
+void GatherCube(const Target& t, const int* x, const int* y, FaceChoice choice) {
+  const FaceCorners corners = FaceCornersOf(choice);
+  for (const auto& face : corners.at) {
+    int fx[4], fy[4];
+    int top = y[face[0]], bottom = top;
+    for (int i = 0; i < 4; ++i) {
+      fx[i] = x[face[i]];
+      fy[i] = y[face[i]];
+      top = std::min(top, fy[i]);
+      bottom = std::max(bottom, fy[i]);
+    }
+    const int rowLo = kClipped ? std::max(top, clip.y1) : top;
+    const int rowHi = kClipped ? std::min(bottom, clip.y2) : bottom;
+    if (rowLo <= rowHi && !FillTiled(t, fx, fy)) FillQuad<kClipped, Target>(t, fx, fy, rowLo, rowHi);
+  }
+  const CubeEdges& edges = kCubeEdges[choice.bottom * 2 + choice.lowY];
+  for (int k = 0; k < edges.count; ++k) {
+    if constexpr (std::is_same_v<Target, SmallTarget>)
+      OutlineEdge(t, x[edges.from[k]], y[edges.from[k]], x[edges.to[k]], y[edges.to[k]]);
+    else
+      OutlineEdge<kClipped, Target>(t, x[edges.from[k]], y[edges.from[k]], x[edges.to[k]], y[edges.to[k]]);
+  }
+}
+
+// Every pixel of the box (inside the clip rectangle) covered.
+bool BoxCovered(const Box& b) {
+  const int w1 = b.x1 >> 6;
+  const int b2 = b.x2 - w1 * 64;
+  // Deep inside the picture whole bands are covered.
+  const unsigned words = ((2u << (b.x2 >> 6)) - 1) & ~((1u << w1) - 1);
+  bool bandsFull = true;
+  for (int band = b.y1 / kBandRows; band <= b.y2 / kBandRows && bandsFull; ++band)
+    bandsFull = (fullBands[band] & words) == words;
+  if (bandsFull) return true;
+  if (b2 < 64) {
+    const Word want = Bits(b.x1 & 63, b2);
+    for (int y = b.y1; y <= b.y2; ++y)
+      if ((covered[y][w1] & want) != want) return false;
+    return true;
+  }
+  if (b2 < 128) {
+    // The box lies in two words of each row.
+    const Word want0 = kAll << (b.x1 & 63), want1 = kAll >> (127 - b2);
+    for (int y = b.y1; y <= b.y2; ++y) {
+      const Word* row = covered[y] + w1;
+      if (((row[0] & want0) ^ want0) | ((row[1] & want1) ^ want1)) return false;
+    }
+    return true;
+  }
+  const int w2 = b.x2 >> 6;
+  const Word first = kAll << (b.x1 & 63), last = kAll >> (63 - (b.x2 & 63));
+  for (int y = b.y1; y <= b.y2; ++y) {
+    const Word* row = covered[y];
+    if ((row[w1] & first) != first || (row[w2] & last) != last) return false;
+    for (int w = w1 + 1; w < w2; ++w)
+      if (row[w] != kAll) return false;
+  }
+  return true;
+}
+
+// A cube at most this many pixels wide and high, inside the clip rectangle, is gathered in one
+// word a row.
+constexpr int kSmall = 64;
+
+// The bands of rows y1..y2 in words w1..w2 after those rows changed.
+void UpdateBands(int y1, int y2, int w1, int w2) {
+  for (int band = y1 / kBandRows; band <= y2 / kBandRows; ++band) {
+    for (int w = w1; w <= w2; ++w) {
+      Word all = kAll;
+      for (int k = 0; k < kBandRows; ++k) all &= covered[band * kBandRows + k][w];
+      if (all == kAll) fullBands[band] = static_cast<std::uint16_t>(fullBands[band] | (1u << w));
+    }
+  }
+}
+
+// Row bits from column x on into the two words of the mask they fall in; true when one of
+// them was not covered.
+template <class Row>
+bool CoverRows(const Row* rows, int height, int x, int y) {
+  const int w1 = x >> 6, shift = x & 63;
+  Word fresh = 0;
+  for (int k = 0; k < height; ++k) {
+    Word* row = covered[y + k] + w1;
+    const Word bits = rows[k];
+    const Word low = bits << shift, high = shift == 0 ? 0 : bits >> (64 - shift);
+    fresh |= (low & ~row[0]) | (high & ~row[1]);
+    row[0] |= low;
+    row[1] |= high;
+  }
+  if (fresh != 0) UpdateBands(y, y + height - 1, w1, w1 + 1);
+  return fresh != 0;
+}
+
+bool SameFaces(FaceChoice a, FaceChoice b) { return a.bottom == b.bottom && a.lowY == b.lowY; }
+
+// The cube's box in screen pixels, and the part of it inside the clip rectangle.
+struct CubeBoxes {
+  Box box, cut;
+  bool Empty() const { return cut.x1 > cut.x2 || cut.y1 > cut.y2; }
+};
+inline CubeBoxes BoxesOf(const CellBox& b, const Box& clipBox, int dx, int dy) {
+  const Box box{b.x1 + dx, b.y1 + dy, b.x2 + dx, b.y2 + dy};
+  return {box, {std::max(box.x1, clipBox.x1), std::max(box.y1, clipBox.y1), std::min(box.x2, clipBox.x2),
+                std::min(box.y2, clipBox.y2)}};
+}
+
+// The cube's pixels into the mask, for a cube whose box is not all covered.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+bool CoverPixels(const CellCornerPoints& corners, FaceChoice choice, const CubeBoxes& boxes, KeptShape& kept,
+                 std::uint32_t generation) {
+  const Box& box = boxes.box;
+  const Box& cut = boxes.cut;
+  const bool inside = box.x1 >= clip.x1 && box.x2 <= clip.x2 && box.y1 >= clip.y1 && box.y2 <= clip.y2;
+  const int width = box.x2 - box.x1 + 1, height = box.y2 - box.y1 + 1;
+  // The pixels relative to the box do not depend on where the view port puts it.
+  const bool keepable = inside && width <= KeptShape::kColumns && height <= KeptShape::kRows;
+  if (keepable && kept.generation == generation && SameFaces(kept.faces, choice))
+    return CoverRows(kept.rows, height, box.x1, box.y1);
+
+  int x[8], y[8];
+  for (int c = 0; c < 8; ++c) {
+    x[c] = corners.at[c].x + originX;
+    y[c] = corners.at[c].y + originY;
+  }
+  if (inside && width <= kSmall && height <= kSmall) {
+    Word rows[kSmall];
+    std::memset(rows, 0, sizeof(Word) * static_cast<std::size_t>(height));
+    GatherCube<false>(SmallTarget{rows, box.x1, box.y1}, x, y, choice);
+    if (keepable) {
+      kept.generation = generation;
+      kept.faces = choice;
+      for (int k = 0; k < height; ++k) kept.rows[k] = static_cast<std::uint32_t>(rows[k]);
+    }
+    return CoverRows(rows, height, box.x1, box.y1);
+  }
+
+  Word fresh = 0;
+
+  if (inside)
+    GatherCube<false>(WideTarget{}, x, y, choice);
+  else
+    GatherCube<true>(WideTarget{}, x, y, choice);
+  const int w1 = cut.x1 >> 6, w2 = cut.x2 >> 6;
+  for (int row = cut.y1; row <= cut.y2; ++row) {
+    for (int w = w1; w <= w2; ++w) {
+      const Word s = shape[row][w];
+      fresh |= s & ~covered[row][w];
+      covered[row][w] |= s;
+      shape[row][w] = 0;
+    }
+  }
+  if (fresh != 0) UpdateBands(cut.y1, cut.y2, w1, w2);
+  return fresh != 0;
+}
+
+}  // namespace
+
+void ClearCoverage(const platform::ViewPortType& viewPort) {
+  originX = viewPort.x1;
+  originY = viewPort.y1;
+  clip = viewPort.clip ? Box{viewPort.x1, viewPort.y1, viewPort.x2, viewPort.y2} : Box{0, 0, kWidth - 1, kHeight - 1};
+  clip.x1 = std::max(clip.x1, 0);
+  clip.y1 = std::max(clip.y1, 0);
+  clip.x2 = std::min(clip.x2, kWidth - 1);
+  clip.y2 = std::min(clip.y2, kHeight - 1);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int w = 0; w < kWords; ++w) {
+      const int x1 = std::max(w * 64, clip.x1), x2 = std::min(w * 64 + 63, clip.x2);
+      const bool inRows = y >= clip.y1 && y <= clip.y2;
+      covered[y][w] = inRows && x1 <= x2 ? ~Bits(x1 - w * 64, x2 - w * 64) : kAll;
+    }
+  }
+  std::fill(std::begin(fullBands), std::end(fullBands), std::uint16_t{0});
+  UpdateBands(0, kHeight - 1, 0, kWords - 1);
+}
+
+bool CoverCube(const CellCornerPoints& corners, FaceChoice faces, const CellBox& box, KeptShape& kept,
+               std::uint32_t generation) {
+  // Every pixel of the faces lies in their corners' box.
+  const CubeBoxes boxes = BoxesOf(box, clip, originX, originY);
+  if (boxes.Empty() || BoxCovered(boxes.cut)) return false;
+  return CoverPixels(corners, faces, boxes, kept, generation);
+}
+
 void FindVisibleCubes(const CubeInOrder* cubes, std::size_t count, const platform::ViewPortType& viewPort,
-                      std::uint8_t* visible) {
+                      const KeptCells& cells, std::uint8_t* visible) {
   ClearCoverage(viewPort);
-  const CellCornerPoints* corners = CornerTable();
-  const CellBox* boxes = BoxTable();
-  const CellBox* boxesWithH = BoxWithHTable();
-  KeptShape* shapes = ShapeTable();
-  const std::uint32_t generation = CornerGeneration();
+  // Copies: the stores into `visible` could otherwise be taken to change them.
+  const Box clipBox = clip;
+  const int dx = originX, dy = originY;
   for (std::size_t n = count; n-- > 0;) {
     const CubeInOrder& c = cubes[n];
-    const bool usesH = c.faces.bottom || c.faces.lowY;
-    visible[n] = c.painted && CoverCube(corners[c.cell], c.faces, usesH ? boxesWithH[c.cell] : boxes[c.cell],
-                                        shapes[c.cell], generation);
+    bool fresh = false;
+    if (c.painted) {
+      const bool usesH = c.faces.bottom || c.faces.lowY;
+      const CubeBoxes b = BoxesOf(usesH ? cells.boxesWithH[c.cell] : cells.boxes[c.cell], clipBox, dx, dy);
+      if (!b.Empty() && !BoxCovered(b.cut))
+        fresh = CoverPixels(cells.corners[c.cell], c.faces, b, cells.shapes[c.cell], cells.generation);
+    }
+    visible[n] = fresh;
   }
+}
+
+bool Covered(int absoluteX, int absoluteY) {
+  if (absoluteX < clip.x1 || absoluteX > clip.x2 || absoluteY < clip.y1 || absoluteY > clip.y2) return false;
+  return (covered[absoluteY][absoluteX >> 6] >> (absoluteX & 63)) & 1;
 }
 
 }  // namespace view

@@ -11,7 +11,7 @@
 
 #include "harness/headless_screen.h"
 #include "platform/graph.h"
-#include "view/coverage.h"
+#include "view/visibility.h"
 #include "view/cube_faces.h"
 
 namespace {

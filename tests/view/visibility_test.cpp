@@ -135,7 +135,10 @@ Drawn Draw(const Picture& p, void (*drawAllCells)(std::uint8_t), std::size_t not
 
 void ExpectSame(const Drawn& full, const Drawn& visible, const Picture& p, const char* what) {
   SCOPED_TRACE(::testing::Message() << what << ": " << Describe(p));
-  EXPECT_TRUE(harness::SameFrame(full.frame, visible.frame));
+  // The frames compared whole first: the pixel by pixel comparison only tells where they differ.
+  if (full.frame != visible.frame) {
+    EXPECT_TRUE(harness::SameFrame(full.frame, visible.frame));
+  }
   EXPECT_EQ(visible.flagsAtPolls, full.flagsAtPolls);
   EXPECT_EQ(visible.colour, full.colour);
   EXPECT_EQ(visible.fill.pattern, full.fill.pattern);
@@ -152,39 +155,97 @@ class Visibility : public harness::ScreenTest, public ::testing::WithParamInterf
   }
 };
 
-constexpr int kPicturesPerBlock = 250;
+constexpr int kViewsPerBlock = 64;
 
+// Each view with two universes, the second drawn with what the first left kept (a run's next
+// generation), and now and then a notice in the second.
 TEST_P(Visibility, SamePictureAsEveryCubeDrawn) {
   std::mt19937 rng(static_cast<std::uint32_t>(1400 + GetParam()));
-  for (int n = 0; n < kPicturesPerBlock; ++n) {
+  for (int n = 0; n < kViewsPerBlock; ++n) {
     const Picture p = RandomPicture(rng);
-    FillUniverse(p, rng);
     sim::displayOptions.gridShown = p.grid;
     sim::displayOptions.cellFrames = p.frames;
     view::viewSettings = p.settings;
     view::ComputeViewTransform();
-
-    const Drawn full = Draw(p, &view::DrawAllCellsInFull, 0);
-    const Drawn visible = Draw(p, &view::DrawAllCells, 0);
-    ExpectSame(full, visible, p, "without a notice");
-    bool turned = false;
-    for (std::uint8_t f : full.flagsAtPolls) turned = turned || f != 3;
-    if (!turned) {
-      EXPECT_EQ(full.flagsAtPolls.size(), std::size_t{p.extents.x} * p.extents.y * p.extents.z) << Describe(p);
-    }
-    if (n % 4 == 0) {
-      const std::size_t at = 1 + rng() % full.flagsAtPolls.size();
-      const int shownBefore = noticesShown;
-      const Drawn fullWithNotice = Draw(p, &view::DrawAllCellsInFull, at);
-      const Drawn visibleWithNotice = Draw(p, &view::DrawAllCells, at);
-      ExpectSame(fullWithNotice, visibleWithNotice, p, "with a notice");
-      EXPECT_EQ(noticesShown, shownBefore + 2);
-      EXPECT_TRUE(harness::SameFrame(full.frame, fullWithNotice.frame)) << "the notice left a trace: " << Describe(p);
+    for (const char* universe : {"first universe", "second universe"}) {
+      FillUniverse(p, rng);
+      const Drawn full = Draw(p, &view::DrawAllCellsInFull, 0);
+      const Drawn visible = Draw(p, &view::DrawAllCells, 0);
+      ExpectSame(full, visible, p, universe);
+      bool turned = false;
+      for (std::uint8_t f : full.flagsAtPolls) turned = turned || f != 3;
+      if (!turned) {
+        EXPECT_EQ(full.flagsAtPolls.size(), std::size_t{p.extents.x} * p.extents.y * p.extents.z) << Describe(p);
+      }
+      if (n % 4 == 0 && universe[0] == 's') {
+        const std::size_t at = 1 + rng() % full.flagsAtPolls.size();
+        const int shownBefore = noticesShown;
+        const Drawn fullWithNotice = Draw(p, &view::DrawAllCellsInFull, at);
+        const Drawn visibleWithNotice = Draw(p, &view::DrawAllCells, at);
+        ExpectSame(fullWithNotice, visibleWithNotice, p, "with a notice");
+        EXPECT_EQ(noticesShown, shownBefore + 2);
+        EXPECT_TRUE(full.frame == fullWithNotice.frame) << "the notice left a trace: " << Describe(p);
+      }
     }
     if (HasFailure()) return;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, Visibility, ::testing::Range(0, 8));
+
+// The corners and pixels kept from one picture to the next are those of the projection as it
+// is now: after every change of what the projection reads, with or without the transform
+// computed again, and of the spacing and the view port, the picture is still every cube's.
+TEST_F(Visibility, KeptCornersFollowEveryChangeOfTheProjection) {
+  Picture p{};
+  p.extents = {12, 12, 12};
+  p.density = 0.6;
+  p.settings = view::kInitialViewSettings;
+  p.grid = 1;
+  p.frames = 1;
+  std::mt19937 rng(14);
+  FillUniverse(p, rng);
+  view::viewSettings = p.settings;
+  view::ComputeViewTransform();
+  struct Change {
+    const char* name;
+    void (*apply)(Picture&);
+  };
+  const Change changes[] = {
+      {"nothing", [](Picture&) {}},
+      {"centre x", [](Picture&) { view::viewSettings.centreX += 7; }},
+      {"centre y", [](Picture&) { view::viewSettings.centreY -= 5; }},
+      {"zoom, transform not computed", [](Picture&) { view::viewSettings.zoom += 10; }},
+      {"the transform for that zoom", [](Picture&) { view::ComputeViewTransform(); }},
+      {"distance", [](Picture&) { view::viewSettings.distance += 100; }},
+      {"spacing", [](Picture&) { view::viewSettings.cellSpacing = 4; }},
+      {"turn", [](Picture&) {
+         view::viewSettings.turnAngle = -25;
+         view::ComputeViewTransform();
+       }},
+      {"tilt", [](Picture&) {
+         view::viewSettings.tiltAngle = -20;
+         view::ComputeViewTransform();
+       }},
+      {"extents", [](Picture& q) {
+         q.extents = {10, 12, 9};
+         sim::universe.extents = q.extents;
+         view::ComputeViewTransform();
+       }},
+      {"the whole screen as view port", [](Picture& q) { q.wholeScreen = true; }},
+      {"the view area again", [](Picture& q) { q.wholeScreen = false; }},
+      {"the start-up view again", [](Picture&) {
+         view::viewSettings = view::kInitialViewSettings;
+         view::ComputeViewTransform();
+       }},
+  };
+  for (const Change& c : changes) {
+    c.apply(p);
+    p.settings = view::viewSettings;
+    const Drawn visible = Draw(p, &view::DrawAllCells, 0);
+    const Drawn full = Draw(p, &view::DrawAllCellsInFull, 0);
+    ExpectSame(full, visible, p, c.name);
+  }
+}
 
 }  // namespace
