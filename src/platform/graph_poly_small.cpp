@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "platform/graph_internal.h"
+#include "platform/small_face_rule.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -28,42 +29,8 @@ namespace platform::graph_detail {
 
 namespace {
 
-constexpr int kTile = 16;
-constexpr int kSlopes = 2 * kTile - 1;  // dx from -15 to 15
-
-// floor(k dx / dy) for k = 0..15, 1 <= dy <= 15, |dx| <= 15. An edge uses only k < dy, where
-// |value| < 15; the rest is saturated to a byte and read only as filler that is overwritten.
-struct FloorTable {
-  std::int8_t v[kTile][kSlopes][kTile];
-};
-constexpr FloorTable kFloor = [] {
-  FloorTable t{};
-  for (int dy = 1; dy < kTile; ++dy)
-    for (int dx = -(kTile - 1); dx < kTile; ++dx)
-      for (int k = 0; k < kTile; ++k) {
-        const int num = k * dx;
-        int q = num / dy;
-        if (num % dy != 0 && num < 0) --q;
-        t.v[dy][dx + kTile - 1][k] = static_cast<std::int8_t>(std::clamp(q, -128, 127));
-      }
-  return t;
-}();
-
-// The line rule's minor coordinate at step i of a line with major length M and minor length m:
-// floor((2 i m + M) / 2M), for i = 0..15 (steps past M repeat the end point).
-struct MinorTable {
-  std::uint8_t v[kTile][kTile][kTile];
-};
-constexpr MinorTable kMinor = [] {
-  MinorTable t{};
-  for (int M = 1; M < kTile; ++M)
-    for (int m = 0; m <= M; ++m)
-      for (int i = 0; i < kTile; ++i) {
-        const int s = std::min(i, M);
-        t.v[M][m][i] = static_cast<std::uint8_t>((2 * s * m + M) / (2 * M));
-      }
-  return t;
-}();
+using small_face::kMinor;
+using small_face::kTile;
 
 // Sixteen set bytes then sixteen clear ones: 16 bytes loaded from kLead + 16 - n have the first
 // n set.
@@ -95,24 +62,12 @@ inline __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __
 inline void Store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 inline __m128i FirstBytes(int n) { return Load(kLead.data() + kTile - n); }
 
-// The ceilings and floors of an edge's crossings with the 16 rows from its top row on, its top
-// end at tile column xt, written from tile row `row` on (0 < dy < 16, |dx| < 16).
-inline void WriteEdge(std::uint8_t* ceilings, std::uint8_t* floors, int xt, int row, int dx, int dy) {
-  const __m128i base = _mm_set1_epi8(static_cast<char>(xt));
-  const __m128i down = Load(kFloor.v[dy][dx + kTile - 1]);
-  // ceil(k dx / dy) = -floor(-k dx / dy)
-  const __m128i up = _mm_sub_epi8(_mm_setzero_si128(), Load(kFloor.v[dy][kTile - 1 - dx]));
-  Store(floors + row, _mm_add_epi8(base, down));
-  Store(ceilings + row, _mm_add_epi8(base, up));
-}
-
 // The work of DrawSmallFace for `corners` points, or for n when corners is 0: the faces of the
 // cubes have four, and with the count known every loop below unrolls.
 template <int corners>
 bool DrawFace(const int* x, const int* y, int n, int xMin, int yMin, int yMax) {
   const int count = corners > 0 ? corners : n;
   auto next = [&](int i) { return i + 1 < count ? i + 1 : 0; };
-  auto previous = [&](int i) { return i > 0 ? i - 1 : count - 1; };
 
   // An outline that goes down once and up once travels twice the height, any other more.
   int travel = 0, top = 0;
@@ -126,25 +81,11 @@ bool DrawFace(const int* x, const int* y, int n, int xMin, int yMin, int yMax) {
   const int x0 = std::min(xMin, kScreenWidth - kTile);
   std::uint8_t* const tile = frame + yMin * kScreenWidth + x0;
 
-  // Every row from the top to the row above the bottom is crossed by one edge running down
-  // (in the outline's order) and by one running up. Each chain is written from the top vertex
-  // on, top to bottom, so the filler an edge writes past its last row is overwritten by the next
-  // edge of its chain, or lies below the face. A face on one row has no fill, only its outline.
+  // A face on one row has no fill, only its outline.
   if (yMax > yMin) {
-    alignas(16) std::uint8_t downCeil[2 * kTile], downFloor[2 * kTile], upCeil[2 * kTile], upFloor[2 * kTile];
-    for (int s = 0, i = top; s < count; ++s, i = next(i)) {
-      const int j = next(i);
-      if (y[j] > y[i]) WriteEdge(downCeil, downFloor, x[i] - x0, y[i] - yMin, x[j] - x[i], y[j] - y[i]);
-    }
-    for (int s = 0, j = top; s < count; ++s, j = previous(j)) {
-      const int i = previous(j);
-      if (y[i] > y[j]) WriteEdge(upCeil, upFloor, x[j] - x0, y[j] - yMin, x[i] - x[j], y[i] - y[j]);
-    }
-    // Whichever chain is on the left, a row's span runs from the smaller ceiling to the larger
-    // floor; on the face's rows all of them lie in 0..15.
+    // On the face's rows every column lies in 0..15.
     alignas(16) std::uint8_t left[kTile], end[kTile];
-    Store(left, _mm_min_epu8(Load(downCeil), Load(upCeil)));
-    Store(end, _mm_add_epi8(_mm_max_epu8(Load(downFloor), Load(upFloor)), _mm_set1_epi8(1)));
+    small_face::RowSpans<corners>(x, y, n, top, x0, yMin, left, end);
 
     const __m128i fill = _mm_set1_epi8(static_cast<char>(state.fillColour));
     std::uint8_t* row = tile;

@@ -58,9 +58,13 @@ struct CubeFaces {
   platform::PointType face[kCount][kPoints];
 };
 
+// By bottom * 2 + lowY.
+inline constexpr FaceCorners kFaceCorners[4] = {FaceCornersOf({false, false}), FaceCornersOf({false, true}),
+                                                FaceCornersOf({true, false}), FaceCornersOf({true, true})};
+
 // Corner H is read only for the bottom or the low-y face.
 inline CubeFaces FacesOfCube(const CellCornerPoints& corners, FaceChoice choice) {
-  const FaceCorners fc = FaceCornersOf(choice);
+  const FaceCorners& fc = kFaceCorners[choice.bottom * 2 + choice.lowY];
   CubeFaces f;
   for (int n = 0; n < CubeFaces::kCount; ++n) {
     for (int i = 0; i < 4; ++i) f.face[n][i] = corners.at[fc.at[n][i]];

@@ -7,9 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/small_face_rule.h"
 
 namespace view {
 
@@ -283,38 +281,9 @@ void OutlineEdge(const Target& t, int x1, int y1, int x2, int y2) {
 // a time, as FillPoly's own small faces take them. False, and nothing gathered, for any other.
 bool FillTiled(const WideTarget&, const int*, const int*) { return false; }
 
+using platform::small_face::kTile;
+
 #if defined(__SSE2__)
-constexpr int kTile = 16;
-// floor(k dx / dy) for k = 0..15, 1 <= dy <= 15, |dx| <= 15; an edge reads only k < dy, the rest
-// is filler that a later edge overwrites or that lies below the face.
-struct FloorTable {
-  std::int8_t v[kTile][2 * kTile - 1][kTile];
-};
-constexpr FloorTable kFloor = [] {
-  FloorTable t{};
-  for (int dy = 1; dy < kTile; ++dy)
-    for (int dx = -(kTile - 1); dx < kTile; ++dx)
-      for (int k = 0; k < kTile; ++k) {
-        const int num = k * dx;
-        int q = num / dy;
-        if (num % dy != 0 && num < 0) --q;
-        t.v[dy][dx + kTile - 1][k] = static_cast<std::int8_t>(std::clamp(q, -128, 127));
-      }
-  return t;
-}();
-
-// The ceilings and floors of an edge's crossings with 16 rows from tile row `row` on, its top
-// end at tile column xt.
-inline void TileEdge(std::uint8_t* ceilings, std::uint8_t* floors, int xt, int row, int dx, int dy) {
-  const __m128i base = _mm_set1_epi8(static_cast<char>(xt));
-  const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFloor.v[dy][dx + kTile - 1]));
-  // ceil(k dx / dy) = -floor(-k dx / dy)
-  const __m128i up = _mm_sub_epi8(_mm_setzero_si128(),
-                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFloor.v[dy][kTile - 1 - dx])));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(floors + row), _mm_add_epi8(base, down));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(ceilings + row), _mm_add_epi8(base, up));
-}
-
 bool FillTiled(const SmallTarget& t, const int* x, const int* y) {
   int top = 0, yMin = y[0], yMax = y[0], xMin = x[0], xMax = x[0], travel = 0;
   for (int i = 0; i < 4; ++i) {
@@ -327,49 +296,30 @@ bool FillTiled(const SmallTarget& t, const int* x, const int* y) {
   }
   if (yMax - yMin >= kTile || xMax - xMin >= kTile || travel != 2 * (yMax - yMin)) return false;
   if (yMax == yMin) return true;  // one row: no interior, only the outline
-  // Each chain written from the top vertex on, so an edge's filler past its last row is
-  // overwritten by the next edge of its chain or lies below the face. Columns from the cube's.
-  alignas(16) std::uint8_t downCeil[2 * kTile], downFloor[2 * kTile], upCeil[2 * kTile], upFloor[2 * kTile];
-  for (int s = 0, i = top; s < 4; ++s, i = (i + 1) % 4) {
-    const int j = (i + 1) % 4;
-    if (y[j] > y[i]) TileEdge(downCeil, downFloor, x[i] - t.x0, y[i] - yMin, x[j] - x[i], y[j] - y[i]);
-  }
-  for (int s = 0, j = top; s < 4; ++s, j = (j + 3) % 4) {
-    const int i = (j + 3) % 4;
-    if (y[i] > y[j]) TileEdge(upCeil, upFloor, x[j] - t.x0, y[j] - yMin, x[i] - x[j], y[i] - y[j]);
-  }
-  alignas(16) std::uint8_t left[kTile], right[kTile];
-  _mm_store_si128(reinterpret_cast<__m128i*>(left), _mm_min_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(downCeil)),
-                                                                  _mm_load_si128(reinterpret_cast<const __m128i*>(upCeil))));
-  _mm_store_si128(reinterpret_cast<__m128i*>(right),
-                  _mm_max_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(downFloor)),
-                               _mm_load_si128(reinterpret_cast<const __m128i*>(upFloor))));
+  alignas(16) std::uint8_t left[kTile], end[kTile];
+  platform::small_face::RowSpans<4>(x, y, 4, top, t.x0, yMin, left, end);
   Word* rows = t.rows + (yMin - t.y0);
   for (int k = 0; k < yMax - yMin; ++k)
-    if (left[k] <= right[k]) rows[k] |= Bits(left[k], right[k]);
+    if (left[k] < end[k]) rows[k] |= Bits(left[k], end[k] - 1);
   return true;
 }
 #else
 bool FillTiled(const SmallTarget&, const int*, const int*) { return false; }
 #endif
 
-// Line's minor coordinate at step i of an edge with major length M and minor length m, both
-// below 16: floor((2 i m + M) / 2M); and the first step at which it reaches each value r.
-struct EdgeTable {
-  std::uint8_t minor[16][16][16];
-  std::uint8_t firstStep[16][16][17];
+// For an edge along x shorter than 16: the first step of each row of its walk.
+struct RowStarts {
+  std::uint8_t v[kTile][kTile][kTile + 1];  // [M][m][row]
 };
-constexpr EdgeTable kEdgeTable = [] {
-  EdgeTable t{};
-  for (int M = 0; M < 16; ++M)
-    for (int m = 0; m <= M; ++m) {
-      for (int i = 0; i < 16; ++i) t.minor[M][m][i] = static_cast<std::uint8_t>(M == 0 ? 0 : (2 * std::min(i, M) * m + M) / (2 * M));
+constexpr RowStarts kRowStarts = [] {
+  RowStarts t{};
+  for (int M = 0; M < kTile; ++M)
+    for (int m = 0; m <= M; ++m)
       for (int r = 0; r <= m + 1; ++r) {
         int i = 0;
-        while (i <= M && t.minor[M][m][i] < r) ++i;
-        t.firstStep[M][m][r] = static_cast<std::uint8_t>(i);
+        while (i <= M && platform::small_face::kMinor.v[M][m][i] < r) ++i;
+        t.v[M][m][r] = static_cast<std::uint8_t>(i);
       }
-    }
   return t;
 }();
 
@@ -385,8 +335,8 @@ void OutlineEdge(const SmallTarget& t, int x1, int y1, int x2, int y2) {
     }
     const int step = y2 >= y1 ? 1 : -1, column = x1 - t.x0;
     Word* row = t.rows + (y1 - t.y0);
-    if (adx < 16) {
-      const std::uint8_t* first = kEdgeTable.firstStep[adx][ady];
+    if (adx < kTile) {
+      const std::uint8_t* first = kRowStarts.v[adx][ady];
       for (int r = 0; r <= ady; ++r) row[step * r] |= Bits(column + first[r], column + first[r + 1] - 1);
       return;
     }
@@ -406,8 +356,8 @@ void OutlineEdge(const SmallTarget& t, int x1, int y1, int x2, int y2) {
   }
   const int step = x2 >= x1 ? 1 : -1, column = x1 - t.x0;
   Word* row = t.rows + (y1 - t.y0);
-  if (ady < 16) {
-    const std::uint8_t* minor = kEdgeTable.minor[ady][adx];
+  if (ady < kTile) {
+    const std::uint8_t* minor = platform::small_face::kMinor.v[ady][adx];
     for (int i = 0; i <= ady; ++i) row[i] |= Word{1} << (column + step * minor[i]);
     return;
   }
@@ -424,7 +374,7 @@ void OutlineEdge(const SmallTarget& t, int x1, int y1, int x2, int y2) {
 // The cube's faces and outline, as FillPoly draws the faces one after the other.
 template <bool kClipped, class Target>
 void GatherCube(const Target& t, const int* x, const int* y, FaceChoice choice) {
-  const FaceCorners corners = FaceCornersOf(choice);
+  const FaceCorners& corners = kFaceCorners[choice.bottom * 2 + choice.lowY];
   for (const auto& face : corners.at) {
     int fx[4], fy[4];
     int top = y[face[0]], bottom = top;

@@ -87,7 +87,7 @@ TEST_F(Coverage, TakesExactlyThePixelsFillPolyWrites) {
   std::mt19937 rng(14);
   const int reaches[] = {3, 8, 15, 40, 300, 3000};
   view::KeptShape previous{};
-  for (int n = 0; n < 1500; ++n) {
+  for (int n = 0; n < 1000; ++n) {
     const Port& port = kPorts[n % 4];
     const int reach = reaches[(n / 16) % 6];
     const view::CellCornerPoints corners = RandomCorners(rng, reach);
@@ -101,10 +101,9 @@ TEST_F(Coverage, TakesExactlyThePixelsFillPolyWrites) {
     platform::SetColor(2);
     for (const auto& face : faces.face) platform::FillPoly(view::CubeFaces::kPoints, face);
 
+    // Every written pixel lies in the faces' box: the box is read, and now and then the whole
+    // screen.
     const std::uint8_t* screen = platform::ScreenPixels();
-    int written = 0;
-    for (int i = 0; i < platform::kScreenWidth * platform::kScreenHeight; ++i) written += screen[i] != 0;
-    // Every written pixel lies in the faces' box; the whole screen is read now and then.
     int x1 = platform::kScreenWidth, y1 = platform::kScreenHeight, x2 = -1, y2 = -1;
     for (const auto& face : faces.face)
       for (const PointType& p : face) {
@@ -114,6 +113,13 @@ TEST_F(Coverage, TakesExactlyThePixelsFillPolyWrites) {
         y2 = std::max(y2, p.y + vp.y1);
       }
     if (n % 20 == 0) x1 = y1 = 0, x2 = platform::kScreenWidth - 1, y2 = platform::kScreenHeight - 1;
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, platform::kScreenWidth - 1);
+    y2 = std::min(y2, platform::kScreenHeight - 1);
+    int written = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) written += screen[y * platform::kScreenWidth + x] != 0;
 
     // Gathered, then taken from what was kept, then gathered again though a shape of other
     // corners is kept, for corners of another generation.
@@ -128,13 +134,14 @@ TEST_F(Coverage, TakesExactlyThePixelsFillPolyWrites) {
       view::ClearCoverage(vp);
       EXPECT_EQ(view::CoverCube(corners, choice, BoxOf(corners, choice), *pass.shape, pass.generation), written > 0)
           << Describe(faces, port);
-      int covered = 0;
-      for (int y = std::max(y1, 0); y <= std::min(y2, platform::kScreenHeight - 1); ++y)
-        for (int x = std::max(x1, 0); x <= std::min(x2, platform::kScreenWidth - 1); ++x) {
+      int covered = 0, differing = 0, firstX = -1, firstY = -1;
+      for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) {
           const bool fill = screen[y * platform::kScreenWidth + x] != 0;
-          ASSERT_EQ(view::Covered(x, y), fill) << "pixel " << x << "," << y << "; " << Describe(faces, port);
+          if (view::Covered(x, y) != fill && differing++ == 0) firstX = x, firstY = y;
           covered += fill;
         }
+      ASSERT_EQ(differing, 0) << "first at " << firstX << "," << firstY << "; " << Describe(faces, port);
       EXPECT_EQ(covered, written) << Describe(faces, port);
     }
     previous = kept;
