@@ -47,7 +47,7 @@ struct CubeEdges {
   CellCorner from[12], to[12];
 };
 constexpr CubeEdges EdgesOf(FaceChoice choice) {
-  const FaceCorners f = FaceCornersOf(choice);
+  const FaceCorners& f = kFaceCorners[choice.bottom * 2 + choice.lowY];
   CubeEdges e{};
   for (const auto& face : f.at) {
     for (int i = 0; i < 4; ++i) {
@@ -229,6 +229,7 @@ void FillQuad(const Target& t, const int* x, const int* y, int rowLo, int rowHi)
   }
 }
 
+// One edge of the outline, walked as Line walks it.
 template <bool kClipped, class Target>
 void OutlineEdge(const Target& t, int x1, int y1, int x2, int y2) {
   const int adx = std::abs(x2 - x1), ady = std::abs(y2 - y1);
@@ -276,13 +277,14 @@ void OutlineEdge(const Target& t, int x1, int y1, int x2, int y2) {
   }
 }
 
+using platform::small_face::kTile;
+
+// Large cubes take the general fill.
+bool FillTiled(const WideTarget&, const int*, const int*) { return false; }
+
 // A face of a small cube within 16 x 16 pixels whose outline runs down once and up once: every
 // edge's crossings with the 16 rows from its top on come from a table of floor(k dx / dy), 16 at
 // a time, as FillPoly's own small faces take them. False, and nothing gathered, for any other.
-bool FillTiled(const WideTarget&, const int*, const int*) { return false; }
-
-using platform::small_face::kTile;
-
 #if defined(__SSE2__)
 bool FillTiled(const SmallTarget& t, const int* x, const int* y) {
   int top = 0, yMin = y[0], yMax = y[0], xMin = x[0], xMax = x[0], travel = 0;
@@ -511,12 +513,11 @@ bool CoverPixels(const CellCornerPoints& corners, FaceChoice choice, const CubeB
     return CoverRows(rows, height, box.x1, box.y1);
   }
 
-  Word fresh = 0;
-
   if (inside)
     GatherCube<false>(WideTarget{}, x, y, choice);
   else
     GatherCube<true>(WideTarget{}, x, y, choice);
+  Word fresh = 0;
   const int w1 = cut.x1 >> 6, w2 = cut.x2 >> 6;
   for (int row = cut.y1; row <= cut.y2; ++row) {
     for (int w = w1; w <= w2; ++w) {
