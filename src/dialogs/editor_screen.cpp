@@ -18,16 +18,11 @@ void WriteNumber(std::int16_t x, std::int16_t y, int value, int width) {
 }
 
 void WriteField(const layout::Field& field, int value) {
-  ClearArea(field.clear);
+  ui::ClearToGrey(field.clear);
   WriteNumber(field.x, field.y, value, 2);
 }
 
 }  // namespace
-
-void ClearArea(const ui::Rect& r) {
-  platform::SetFillStyle(platform::SolidFill, 14);
-  ui::FastBar(r.x1, r.y1, r.x2, r.y2);
-}
 
 void DrawEditorScreen(PlaneEditorState& editor) {
   for (const layout::Panel& p : layout::kPanels) ui::DrawPanel(p.rect, p.style);
@@ -42,13 +37,13 @@ void DrawEditorScreen(PlaneEditorState& editor) {
 }
 
 void ShowDatum() {
-  ClearArea(layout::kDatumField.clear);
+  ui::ClearToGrey(layout::kDatumField.clear);
   WriteNumber(layout::kDatumField.x, layout::kDatumField.y, sim::generationCounter, 0);
 }
 
 void ShowExtents(const PlaneEditorState& editor) {
   const sim::UniverseExtents& e = sim::universe.extents;
-  ClearArea(layout::kExtentColumn);
+  ui::ClearToGrey(layout::kExtentColumn);
   const std::uint8_t extents[3] = {e.x, e.y, e.z};
   for (int axis = 0; axis < 3; ++axis) WriteNumber(layout::kExtentX, layout::kExtentY[axis], extents[axis], 2);
   ShowPlaneCount(editor);
@@ -88,8 +83,8 @@ void ShowPointerCell(int column, int row) {
 }
 
 void ClearPointerCell() {
-  ClearArea(layout::kPointerColumnField.clear);
-  ClearArea(layout::kPointerRowField.clear);
+  ui::ClearToGrey(layout::kPointerColumnField.clear);
+  ui::ClearToGrey(layout::kPointerRowField.clear);
 }
 
 }  // namespace dialogs

@@ -27,7 +27,5 @@ void DrawPalette(const PlaneEditorState& editor);
 // The pointer's column and row (from 1) in the top bar, and the two fields cleared.
 void ShowPointerCell(int column, int row);
 void ClearPointerCell();
-// The area filled with the background grey.
-void ClearArea(const ui::Rect& r);
 
 }  // namespace dialogs

@@ -6,6 +6,7 @@
 #include "dialogs/rules_layout.h"
 #include "platform/graph.h"
 #include "sim/model.h"
+#include "ui/fast_draw.h"
 #include "ui/mouse.h"
 #include "ui/widgets.h"
 
@@ -44,7 +45,7 @@ ShortText TwoDigits(std::uint8_t value) {
 
 void ShowValue(ui::Rect place, std::uint8_t value) {
   ui::ShowMouse(false);
-  ClearToGrey(place);
+  ui::ClearToGrey(place);
   ui::ShadowText(place.x1, place.y1, TwoDigits(value), 15, 0);
   ui::ShowMouse(true);
 }
@@ -107,8 +108,8 @@ void EnterOperands(int group, int rule) {
   } while (!ok);
   FinishOperands(pad, r.a, r.b);
   ui::ShowMouse(false);
-  ClearToGrey(L::kValuePlaceA);
-  ClearToGrey(L::kValuePlaceB);
+  ui::ClearToGrey(L::kValuePlaceA);
+  ui::ClearToGrey(L::kValuePlaceB);
   DrawConditionButton(group, rule);
   ui::ShowMouse(true);
   ReleaseConfinement();

@@ -94,11 +94,6 @@ void Apply(Dialog& d, EntryChoice choice) {
   d.chosenEntry = choice.chosenEntry;
 }
 
-void FillGrey(Rect r) {
-  platform::SetFillStyle(platform::SolidFill, 14);
-  ui::FastBar(r.x1, r.y1, r.x2, r.y2);
-}
-
 void WaitForRelease() {
   std::int16_t x, y, buttons;
   do {
@@ -149,13 +144,13 @@ void DrawEntryButtons(const Dialog& d) {
     switch (LookOf(ChoiceOf(d), n)) {
       case EntryButtonLook::Pressed: ui::DrawButtonPressed(EntryButton(n), kEntryLabels[n - 1]); break;
       case EntryButtonLook::Raised: ui::DrawButton(EntryButton(n), kEntryLabels[n - 1]); break;
-      case EntryButtonLook::Hidden: FillGrey(EntryButton(n)); break;
+      case EntryButtonLook::Hidden: ui::ClearToGrey(EntryButton(n)); break;
     }
   }
 }
 
 void DrawCount(const Dialog& d) {
-  FillGrey(kCountStretch);
+  ui::ClearToGrey(kCountStretch);
   ui::ShadowText(kCountStretch.x1, kCountStretch.y1, shell::RightAligned(CountedCells(ChosenEntry(d)), 2), 15, 0);
 }
 
@@ -163,7 +158,7 @@ void DrawText(const Text& t, std::uint8_t colour, std::uint8_t shadow) { ui::Sha
 
 void RedrawPicture(const Dialog& d) {
   ui::ShowMouse(false);
-  FillGrey(kPictureArea);
+  ui::ClearToGrey(kPictureArea);
   view::DrawGrid(1);
   BuildPicture(d);
   DrawCount(d);

@@ -10,6 +10,7 @@
 #include "shell/main_screen.h"
 #include "shell/run_modes.h"
 #include "sim/model.h"
+#include "ui/fast_draw.h"
 #include "ui/mouse.h"
 #include "ui/widgets.h"
 #include "view/scene.h"
@@ -55,7 +56,7 @@ void RefreshPreview(const PlaneEditorState& editor, PreviewRefresh& refresh) {
   view::DrawUniverseFrame(editor.orientation, editor.plane);
   if (refresh.preview || refresh.cells) {
     refresh.preview = false;
-    ClearArea(layout::kPreviewArea);
+    ui::ClearToGrey(layout::kPreviewArea);
     view::DrawGrid(1);
     view::DrawUniverseFrame(editor.orientation, editor.plane);
     if (refresh.cells) {

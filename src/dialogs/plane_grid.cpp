@@ -3,6 +3,7 @@
 #include "dialogs/editor_screen.h"
 #include "dialogs/editor_steps.h"
 #include "platform/graph.h"
+#include "ui/fast_draw.h"
 #include "ui/mouse.h"
 #include "ui/widgets.h"
 
@@ -28,7 +29,7 @@ void DrawCellBox(int column, int row, std::int16_t cellSize, sim::CellState stat
 
 void DrawPlaneGrid(PlaneEditorState& editor) {
   ui::ShowMouse(false);
-  ClearArea(kPlaneGridArea);
+  ui::ClearToGrey(kPlaneGridArea);
   editor.cellSize = CellSizeFor(sim::universe.extents);
   const int s = editor.cellSize;
   const PlaneShape shape = ShapeOfPlane(editor.orientation, sim::universe.extents);

@@ -29,14 +29,7 @@ const HeaderLook kHeaders[4] = {
 };
 constexpr std::uint8_t kHeaderShadow = 15;
 
-void SolidBar(std::uint8_t colour, ui::Rect area) {
-  platform::SetFillStyle(platform::SolidFill, colour);
-  ui::FastBar(area.x1, area.y1, area.x2, area.y2);
-}
-
 }  // namespace
-
-void ClearToGrey(ui::Rect area) { SolidBar(14, area); }
 
 void DrawCubeIcon(std::int16_t x, std::int16_t y, std::int16_t size, std::uint8_t outline, std::uint8_t fill) {
   const auto at = [&](int dx, int dy) {
@@ -63,16 +56,16 @@ void DrawRuleToggle(int group, int row) {
 }
 
 void DrawRuleHeader(int group, int row) {
-  ClearToGrey(L::InRow(L::kIconCell, row));
-  ClearToGrey(L::InRow(L::kHeaderTextStretch, row));
-  ClearToGrey(L::InRow(L::kPriorityLabelStretch, row));
+  ui::ClearToGrey(L::InRow(L::kIconCell, row));
+  ui::ClearToGrey(L::InRow(L::kHeaderTextStretch, row));
+  ui::ClearToGrey(L::InRow(L::kPriorityLabelStretch, row));
   const std::uint8_t result = sim::RuleAt(group, row).result;
   // A result no reset or exchange gives (a foreign file) has no header.
   if (result > 3) return;
   const HeaderLook& look = kHeaders[result];
   if (look.cross) {
-    SolidBar(0, L::InRow(L::kCrossUpright, row));
-    SolidBar(0, L::InRow(L::kCrossBar, row));
+    ui::SolidBar(L::InRow(L::kCrossUpright, row), 0);
+    ui::SolidBar(L::InRow(L::kCrossBar, row), 0);
   } else {
     DrawCubeIcon(L::kIconX, static_cast<std::int16_t>(L::kIconY + L::RowOffset(row)), L::kIconSize, look.outline,
                  look.fill);
@@ -92,7 +85,7 @@ void DrawConditionButton(int group, int row) {
 }
 
 void DrawRuleRow(int group, int row) {
-  ClearToGrey(L::InRow(L::kConditionStretch, row));
+  ui::ClearToGrey(L::InRow(L::kConditionStretch, row));
   if (sim::RuleAt(group, row).active) {
     DrawQuantityButton(group, row);
     DrawConditionButton(group, row);

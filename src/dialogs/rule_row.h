@@ -21,7 +21,5 @@ void DrawRuleRow(int group, int row);
 // Three faces seen from above, each filled and outlined: top (x, y)..(x, y + 2 size) between
 // x - 3 size and x + 3 size, the two side faces below it down to y + 5 size.
 void DrawCubeIcon(std::int16_t x, std::int16_t y, std::int16_t size, std::uint8_t outline, std::uint8_t fill);
-// A solid bar of the panels' grey over the rectangle.
-void ClearToGrey(ui::Rect area);
 
 }  // namespace dialogs

@@ -10,6 +10,7 @@
 #include "shell/number_text.h"
 #include "shell/run_modes.h"
 #include "sim/model.h"
+#include "ui/fast_draw.h"
 #include "ui/mouse.h"
 #include "ui/widgets.h"
 #include "view/scene.h"
@@ -109,14 +110,14 @@ void DrawRuleRows(int group) {
 }
 
 void DrawActiveCount() {
-  ClearToGrey(L::kActiveCountStretch);
+  ui::ClearToGrey(L::kActiveCountStretch);
   ui::ShadowText(L::kActiveCountStretch.x1, L::kActiveCountStretch.y1, Decimal(ActiveRuleCount(sim::ruleTable), 2), 15,
                  0);
 }
 
 void DrawCellValue(int state) {
   // So that a wider value drawn before leaves nothing beside the box.
-  ClearToGrey(InCellValueRow(L::kValueBoxWithGaps, state));
+  ui::ClearToGrey(InCellValueRow(L::kValueBoxWithGaps, state));
   ui::DrawButtonPressed(InCellValueRow(L::kValueBox, state),
                         Decimal(sim::CellValue(static_cast<sim::CellState>(state)), 0));
 }
@@ -173,7 +174,7 @@ void TrackTabs(RulesDialogState& state, const ui::MouseState& m) {
     DrawTab(state.shownGroup, false);
     DrawTab(g, true);
     state.shownGroup = static_cast<std::uint8_t>(g);
-    ClearToGrey(L::kHeadingStretch);
+    ui::ClearToGrey(L::kHeadingStretch);
     DrawHeading(g);
     DrawToggles(g);
     DrawRuleRows(g);
@@ -258,7 +259,7 @@ void Act(const RulesDialogState& state, const Clicks& c) {
         EditRuleCondition(group, j);
       } else {
         ui::ShowMouse(false);
-        ClearToGrey(L::InRow(L::kConditionStretch, j));
+        ui::ClearToGrey(L::InRow(L::kConditionStretch, j));
         ui::ShowMouse(true);
       }
       ui::ShowMouse(false);

@@ -48,9 +48,8 @@ void EditPath(FileSelectorState& selector) {
   ui::DrawPanel(layout::kPathField, ui::SunkenPanel);
   bool changed = false;
   do {
-    platform::SetFillStyle(platform::SolidFill, 14);
-    ui::FastBar(entry.x, entry.y, static_cast<std::int16_t>(entry.x + 8 * entry.cells),
-                static_cast<std::int16_t>(entry.y + 8));
+    ui::ClearToGrey({entry.x, entry.y, static_cast<std::int16_t>(entry.x + 8 * entry.cells),
+                     static_cast<std::int16_t>(entry.y + 8)});
     ShowPathField(selector.path);
     ui::EditText(entry, selector.path);
     platform::ChDir(selector.path);

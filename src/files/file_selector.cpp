@@ -131,11 +131,9 @@ void ShowPathField(const std::string& path) {
 }
 
 void ShowNameField(const ShortText& text) {
-  platform::SetFillStyle(platform::SolidFill, 14);
-  const ui::Rect& area = layout::kNameText;
-  ui::FastBar(area.x1, area.y1, area.x2, area.y2);
+  ui::ClearToGrey(layout::kNameText);
   platform::SetColor(0);
-  ui::FastTextAt(area.x1, area.y1, text);
+  ui::FastTextAt(layout::kNameText.x1, layout::kNameText.y1, text);
 }
 
 std::int16_t ScrollThumbX(const FileSelectorState& selector) { return view::ScrollThumbX(selector.entryCount, selector.page); }

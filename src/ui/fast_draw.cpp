@@ -223,4 +223,9 @@ void FastBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2)
   platform::MarkScreenChanged();
 }
 
+void SolidBar(Rect r, std::uint8_t colour) {
+  platform::SetFillStyle(platform::SolidFill, colour);
+  FastBar(r.x1, r.y1, r.x2, r.y2);
+}
+
 }  // namespace ui

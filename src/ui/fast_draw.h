@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/short_text.h"
+#include "ui/rect.h"
 
 namespace ui {
 
@@ -38,5 +39,10 @@ void FastTextAt(std::int16_t x, std::int16_t y, const platform::ShortText& text)
 // A solid bar in the fill colour (the fill pattern is ignored), corners in any order; nothing
 // is drawn when the top-left corner is off the screen.
 void FastBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+
+// FastBar over the rectangle in a solid colour, which stays the fill colour afterwards.
+void SolidBar(Rect r, std::uint8_t colour);
+// The panels' grey, to which every field and stretch is cleared before it is written again.
+inline void ClearToGrey(Rect r) { SolidBar(r, 14); }
 
 }  // namespace ui

@@ -26,8 +26,7 @@ void Cursor(std::int16_t x, std::int16_t y, std::uint16_t colour) {
 }
 
 void ClearCellBefore(std::int16_t x, std::int16_t top) {
-  platform::SetFillStyle(platform::SolidFill, 14);
-  FastBar(static_cast<std::int16_t>(x - 8), top, x, static_cast<std::int16_t>(top + 8));
+  ClearToGrey({static_cast<std::int16_t>(x - 8), top, x, static_cast<std::int16_t>(top + 8)});
 }
 
 void Beep() {
