@@ -1,7 +1,8 @@
 // Pictures of 28 x 28 x 28 universes at the start-up view, drawn as a run draws them (with the
 // mouse polled after every cell position): every cell living, and every cell in a random one of
 // the four states; each with the hidden cubes left out (DrawAllCells) beside every cube drawn
-// (DrawAllCellsInFull). Then the projection on its own. Built once per real type:
+// (DrawAllCellsInFull), and with the hidden cubes left out when the view has just changed. Then
+// the projection on its own. Built once per real type:
 // view_bench_soft for vexa3d, view_bench_x87 for vexa3d87.
 #include <benchmark/benchmark.h>
 
@@ -88,6 +89,48 @@ void BM_RandomUniversePictureEveryCube(benchmark::State& state) {
   state.SetLabel("28x28x28 random states, start-up view");
 }
 BENCHMARK(BM_RandomUniversePictureEveryCube)->Unit(benchmark::kMillisecond);
+
+// The first picture after a change of the view: turned by 5 degrees and back from one picture
+// to the next, so no corners are kept from the picture before.
+void DrawPicturesInNewViews(benchmark::State& state, void (*drawAllCells)(std::uint8_t)) {
+  int n = 0;
+  for (auto _ : state) {
+    view::viewSettings.turnAngle = static_cast<std::int16_t>(n++ % 2 == 0 ? -25 : -30);
+    view::SelectViewArea();
+    platform::ClearViewPort();
+    view::ComputeViewTransform();
+    drawAllCells(1);
+    ui::SelectWholeScreen();
+  }
+}
+
+void BM_FullUniversePictureNewView(benchmark::State& state) {
+  OpenScreenWithFullUniverse();
+  DrawPicturesInNewViews(state, &view::DrawAllCells);
+  state.SetLabel("28x28x28 living cells, turned -25 and -30 by turns");
+}
+BENCHMARK(BM_FullUniversePictureNewView)->Unit(benchmark::kMillisecond);
+
+void BM_FullUniversePictureNewViewEveryCube(benchmark::State& state) {
+  OpenScreenWithFullUniverse();
+  DrawPicturesInNewViews(state, &view::DrawAllCellsInFull);
+  state.SetLabel("28x28x28 living cells, turned -25 and -30 by turns");
+}
+BENCHMARK(BM_FullUniversePictureNewViewEveryCube)->Unit(benchmark::kMillisecond);
+
+void BM_RandomUniversePictureNewView(benchmark::State& state) {
+  OpenScreenWithRandomUniverse();
+  DrawPicturesInNewViews(state, &view::DrawAllCells);
+  state.SetLabel("28x28x28 random states, turned -25 and -30 by turns");
+}
+BENCHMARK(BM_RandomUniversePictureNewView)->Unit(benchmark::kMillisecond);
+
+void BM_RandomUniversePictureNewViewEveryCube(benchmark::State& state) {
+  OpenScreenWithRandomUniverse();
+  DrawPicturesInNewViews(state, &view::DrawAllCellsInFull);
+  state.SetLabel("28x28x28 random states, turned -25 and -30 by turns");
+}
+BENCHMARK(BM_RandomUniversePictureNewViewEveryCube)->Unit(benchmark::kMillisecond);
 
 // The picture of every cube without the per-cell poll, to show what the poll costs.
 void BM_FullUniversePictureWithoutPoll(benchmark::State& state) {

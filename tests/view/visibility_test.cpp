@@ -193,6 +193,31 @@ TEST_P(Visibility, SamePictureAsEveryCubeDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Blocks, Visibility, ::testing::Range(0, 8));
 
+// A living cell of a state without colours draws nothing but turns the order as a cube would:
+// both pictures turn at it, in every direction it can turn them, when it comes first.
+TEST_F(Visibility, ACellWithoutColoursTurnsTheOrderInBothPictures) {
+  struct View {
+    std::int16_t turn, tilt;
+  };
+  for (const View& v : {View{-30, 20}, View{20, 20}, View{-30, -30}, View{20, -30}}) {
+    Picture p{};
+    p.extents = {9, 9, 9};
+    p.density = 0.5;
+    p.settings = view::kInitialViewSettings;
+    p.settings.turnAngle = v.turn;
+    p.settings.tiltAngle = v.tilt;
+    std::mt19937 rng(static_cast<std::uint32_t>(v.turn * 100 + v.tilt));
+    FillUniverse(p, rng);
+    for (int x = 1; x <= 9; ++x) sim::universe.current[sim::SlotIndex(x, 1, 1)] = 200;
+    sim::universe.next = sim::universe.current;
+    view::viewSettings = p.settings;
+    view::ComputeViewTransform();
+    const Drawn full = Draw(p, &view::DrawAllCellsInFull, 0);
+    const Drawn visible = Draw(p, &view::DrawAllCells, 0);
+    ExpectSame(full, visible, p, "state 200 along the first row");
+  }
+}
+
 // The corners and pixels kept from one picture to the next are those of the projection as it
 // is now: after every change of what the projection reads, with or without the transform
 // computed again, and of the spacing and the view port, the picture is still every cube's.
