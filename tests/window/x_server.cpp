@@ -150,6 +150,9 @@ void XServer::Stop() {
 
 namespace {
 
+// A program that has not ended by then hangs: it is killed, and the test fails instead of waiting.
+constexpr int kRunLimitMs = 60000;
+
 // Runs args in env; its standard output, and its standard error into errors when given.
 std::string RunIn(const std::vector<std::string>& env, const std::vector<std::string>& args, int& exitCode,
                   std::string* errors) {
@@ -180,7 +183,13 @@ std::string RunIn(const std::vector<std::string>& env, const std::vector<std::st
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* into[2] = {&text, errors};
     int open = 2;
-    while (open > 0 && poll(fds, 2, -1) > 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRunLimitMs);
+    while (open > 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || poll(fds, 2, static_cast<int>(left.count())) <= 0) {
+        kill(pid, SIGKILL);
+        break;
+      }
       for (int i = 0; i < 2; ++i) {
         if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         char buffer[256];

@@ -27,7 +27,8 @@ class XServer {
 };
 
 // Runs a program with DISPLAY set and returns its standard output; exitCode is its exit status
-// (-1 when it could not be run or did not end normally).
+// (-1 when it could not be run or did not end normally, as when it had to be killed after a
+// minute).
 std::string Run(const std::string& display, const std::vector<std::string>& args, int& exitCode);
 // The same in an environment of the test's own without these variables; errors receives the
 // program's standard error.
