@@ -93,7 +93,8 @@ BENCHMARK(BM_RandomUniversePictureEveryCube)->Unit(benchmark::kMillisecond);
 // The first picture after a change of the view: turned by 5 degrees and back from one picture
 // to the next, so no corners are kept from the picture before.
 void DrawPicturesInNewViews(benchmark::State& state, void (*drawAllCells)(std::uint8_t)) {
-  int n = 0;
+  // Across the benchmark's runs too: a run must not begin in the view the last one ended in.
+  static int n = 0;
   for (auto _ : state) {
     view::viewSettings.turnAngle = static_cast<std::int16_t>(n++ % 2 == 0 ? -25 : -30);
     view::SelectViewArea();
