@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/graph.h"
+#include "platform/fill_rule.h"
 #include "platform/graph_internal.h"
 
 namespace platform {
@@ -28,74 +29,15 @@ namespace {
 
 constexpr int kLocalPoints = 16;
 
-// One edge's crossing with the current row, x = q + r / dy with 0 <= r < dy.
-struct Edge {
-  int yNext;  // the row the crossing is for
-  int yEnd;   // first row no longer crossed
-  int q, r;
-  int stepQ, stepR, dy;
-};
-
-// Floor of a / b for b > 0. The 32-bit form is the common one: a 64-bit division costs several
-// times as much and is needed only where an edge is entered below its top.
-inline int FloorDiv(int a, int b) {
-  const int d = a / b;
-  return (a % b < 0) ? d - 1 : d;
-}
-inline int FloorDiv64(long long a, long long b) {
-  const long long d = a / b;
-  return static_cast<int>((a % b < 0) ? d - 1 : d);
-}
-
-// The edge from (xt, yt) down to (xb, yb), yt < yb, entered at row y0 (yt <= y0 < yb).
-inline void SetUpEdge(Edge& e, int xt, int yt, int xb, int yb, int y0) {
-  const int dx = xb - xt, dy = yb - yt;
-  e.yNext = y0;
-  e.yEnd = yb;
-  e.dy = dy;
-  if (dx >= 0 && dx < dy) {
-    e.stepQ = 0;
-    e.stepR = dx;
-  } else if (dx < 0 && -dx < dy) {
-    e.stepQ = -1;
-    e.stepR = dx + dy;
-  } else {
-    e.stepQ = FloorDiv(dx, dy);
-    e.stepR = dx - e.stepQ * dy;
-  }
-  if (y0 == yt) {
-    e.q = xt;
-    e.r = 0;
-  } else {
-    const long long num = static_cast<long long>(y0 - yt) * dx;
-    const int fq = FloorDiv64(num, dy);
-    e.q = xt + fq;
-    e.r = static_cast<int>(num - static_cast<long long>(fq) * dy);
-  }
-}
-
-// 2q + 1 for a crossing strictly between q and q + 1: left ends take the ceiling, right ends
-// the floor, and that order among crossings is all the spans depend on.
-inline long long CrossingKey(const Edge& e) { return 2LL * e.q + (e.r > 0 ? 1 : 0); }
-
-// To the crossing with the next row.
-inline void Step(Edge& e) {
-  e.q += e.stepQ;
-  e.r += e.stepR;
-  const bool carry = e.r >= e.dy;
-  e.q += carry;
-  e.r -= carry ? e.dy : 0;
-}
-
-// To the next row, for an edge that also keeps the row it crosses next.
-inline void Advance(Edge& e) {
-  Step(e);
-  ++e.yNext;
-}
+using fill_rule::Advance;
+using fill_rule::CrossingKey;
+using fill_rule::Edge;
+using fill_rule::SetUpEdge;
+using fill_rule::Step;
 
 inline void FillBetween(int y, long long leftKey, long long rightKey, const ClipRect& c) {
-  const long long left = (leftKey >> 1) + (leftKey & 1);
-  const long long right = rightKey >> 1;
+  const long long left = fill_rule::SpanStart(leftKey);
+  const long long right = fill_rule::SpanEnd(rightKey);
   const int x1 = static_cast<int>(std::max<long long>(left, c.x1));
   const int x2 = static_cast<int>(std::min<long long>(right, c.x2));
   if (x1 <= x2) FillSpan(y, x1, x2);
@@ -132,21 +74,12 @@ struct Outline {
 // that runs down (in the outline's order) and once by one that runs up, so each edge writes
 // its crossings into one of two tables and each row is one span between its two entries.
 bool FillMonotone(const Outline& p, const ClipRect& c) {
-  int changes = 0, first = 0, last = 0, yTop = p.y[0], yBottom = p.y[0];
+  if (!fill_rule::RunsDownAndUpOnce(p.y, p.n)) return false;
+  int yTop = p.y[0], yBottom = p.y[0];
   for (int i = 0; i < p.n; ++i) {
     yTop = std::min(yTop, p.y[i]);
     yBottom = std::max(yBottom, p.y[i]);
-    const int d = p.y[i + 1 < p.n ? i + 1 : 0] - p.y[i];
-    if (d == 0) continue;
-    const int s = d > 0 ? 1 : -1;
-    if (first == 0)
-      first = s;
-    else
-      changes += s != last;
-    last = s;
   }
-  changes += first != last;
-  if (changes != 2) return false;
 
   const int rowStart = std::max(yTop, p.rowLo);
   const int rowEnd = std::min(yBottom - 1, p.rowHi);

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "platform/graph_internal.h"
-#include "platform/small_face_rule.h"
+#include "platform/fill_rule.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,8 +29,8 @@ namespace platform::graph_detail {
 
 namespace {
 
-using small_face::kMinor;
-using small_face::kTile;
+using fill_rule::kMinor;
+using fill_rule::kTile;
 
 // Sixteen set bytes then sixteen clear ones: 16 bytes loaded from kLead + 16 - n have the first
 // n set.
@@ -85,7 +85,7 @@ bool DrawFace(const int* x, const int* y, int n, int xMin, int yMin, int yMax) {
   if (yMax > yMin) {
     // On the face's rows every column lies in 0..15.
     alignas(16) std::uint8_t left[kTile], end[kTile];
-    small_face::RowSpans<corners>(x, y, n, top, x0, yMin, left, end);
+    fill_rule::RowSpans<corners>(x, y, n, top, x0, yMin, left, end);
 
     const __m128i fill = _mm_set1_epi8(static_cast<char>(state.fillColour));
     std::uint8_t* row = tile;

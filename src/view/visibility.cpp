@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/small_face_rule.h"
+#include "platform/fill_rule.h"
 
 namespace view {
 
@@ -53,7 +53,8 @@ constexpr CubeEdges EdgesOf(FaceChoice choice) {
     for (int i = 0; i < 4; ++i) {
       const CellCorner a = face[i], b = face[(i + 1) % 4];
       bool seen = false;
-      for (int k = 0; k < e.count; ++k) seen = seen || (e.from[k] == a && e.to[k] == b) || (e.from[k] == b && e.to[k] == a);
+      for (int k = 0; k < e.count; ++k)
+        seen = seen || (e.from[k] == a && e.to[k] == b) || (e.from[k] == b && e.to[k] == a);
       if (seen) continue;
       e.from[e.count] = a;
       e.to[e.count] = b;
@@ -92,55 +93,7 @@ struct SmallTarget {
   void Span(int y, int x1, int x2) const { rows[y - y0] |= Bits(x1 - x0, x2 - x0); }
 };
 
-inline int FloorDiv(int a, int b) {
-  const int d = a / b;
-  return (a % b < 0) ? d - 1 : d;
-}
-inline int FloorDiv(long long a, int b) {
-  const long long d = a / b;
-  return static_cast<int>((a % b < 0) ? d - 1 : d);
-}
-
-// An edge's crossings with successive rows, x = q + r / dy with 0 <= r < dy, from its top end
-// (xt, yt) on, entered at row `first`.
-struct Crossing {
-  int first, end;  // the rows it counts on: from `first` up to, not including, `end`
-  int q, r, stepQ, stepR, dy;
-
-  Crossing() = default;
-  Crossing(int xt, int yt, int xb, int yb, int entered) : first(entered), end(yb), dy(yb - yt) {
-    const int dx = xb - xt;
-    if (dx >= 0 && dx < dy) {
-      stepQ = 0;
-      stepR = dx;
-    } else if (dx < 0 && -dx < dy) {
-      stepQ = -1;
-      stepR = dx + dy;
-    } else {
-      stepQ = FloorDiv(dx, dy);
-      stepR = dx - stepQ * dy;
-    }
-    if (entered == yt) {
-      q = xt;
-      r = 0;
-    } else {
-      const long long along = static_cast<long long>(entered - yt) * dx;
-      const int whole = FloorDiv(along, dy);
-      q = xt + whole;
-      r = static_cast<int>(along - static_cast<long long>(whole) * dy);
-    }
-  }
-  int Floor() const { return q; }
-  int Ceiling() const { return q + (r > 0); }
-  void Step() {
-    q += stepQ;
-    r += stepR;
-    if (r >= dy) {
-      r -= dy;
-      ++q;
-    }
-  }
-};
+namespace rule = platform::fill_rule;
 
 // Columns cut by the clip rectangle when it is in force.
 template <bool kClipped, class Target>
@@ -152,28 +105,22 @@ inline void FillRow(const Target& t, int y, int x1, int x2) {
   if (x1 <= x2) t.Span(y, x1, x2);
 }
 
-// The interior of a quadrilateral on rows rowLo..rowHi. One whose outline runs down once and
-// up once has each of its rows crossed by one edge running down and one running up, and the
-// span between them is its even-odd interior; any other is filled by sorting each row's
-// crossings.
+// An edge from its upper end (xt, yt) to its lower end (xb, yb), and whether the outline runs
+// down along it.
+struct EdgeEnds {
+  bool down;
+  int xt, yt, xb, yb;
+};
+inline EdgeEnds Downwards(int x1, int y1, int x2, int y2) {
+  return y2 > y1 ? EdgeEnds{true, x1, y1, x2, y2} : EdgeEnds{false, x2, y2, x1, y1};
+}
+
+// The interior of a quadrilateral on rows rowLo..rowHi: between the edge running down and the
+// one running up where its outline runs down and up once, else by sorting each row's crossings.
 template <bool kClipped, class Target>
 void FillQuad(const Target& t, const int* x, const int* y, int rowLo, int rowHi) {
-  int turns = 0, first = 0, last = 0, top = y[0], bottom = y[0];
-  for (int i = 0; i < 4; ++i) {
-    top = std::min(top, y[i]);
-    bottom = std::max(bottom, y[i]);
-    const int d = y[(i + 1) % 4] - y[i];
-    if (d == 0) continue;
-    const int s = d > 0 ? 1 : -1;
-    if (first == 0)
-      first = s;
-    else
-      turns += s != last;
-    last = s;
-  }
-  turns += first != last;
-
-  if (turns == 2) {
+  if (rule::RunsDownAndUpOnce(y, 4)) {
+    const int top = std::min({y[0], y[1], y[2], y[3]}), bottom = std::max({y[0], y[1], y[2], y[3]});
     const int rowStart = std::max(top, rowLo), rowEnd = std::min(bottom - 1, rowHi);
     if (rowStart > rowEnd) return;
     // Per row from rowStart: the ceiling and floor of the crossing running down and of the one
@@ -182,17 +129,16 @@ void FillQuad(const Target& t, const int* x, const int* y, int rowLo, int rowHi)
     for (int i = 0; i < 4; ++i) {
       const int j = (i + 1) % 4;
       if (y[i] == y[j]) continue;
-      const bool down = y[j] > y[i];
-      const int xt = down ? x[i] : x[j], yt = down ? y[i] : y[j];
-      const int xb = down ? x[j] : x[i], yb = down ? y[j] : y[i];
+      const auto [down, xt, yt, xb, yb] = Downwards(x[i], y[i], x[j], y[j]);
       const int r0 = std::max(yt, rowStart), r1 = std::min(yb - 1, rowEnd);
       if (r0 > r1) continue;
       int* ceilings = (down ? downCeil : upCeil) - rowStart;
       int* floors = (down ? downFloor : upFloor) - rowStart;
-      Crossing e(xt, yt, xb, yb, r0);
-      for (int row = r0; row <= r1; ++row, e.Step()) {
-        floors[row] = e.Floor();
-        ceilings[row] = e.Ceiling();
+      rule::Edge e;
+      rule::SetUpEdge(e, xt, yt, xb, yb, r0);
+      for (int row = r0; row <= r1; ++row, rule::Step(e)) {
+        floors[row] = e.q;
+        ceilings[row] = e.q + (e.r > 0);
       }
     }
     for (int row = rowStart, k = 0; row <= rowEnd; ++row, ++k)
@@ -200,46 +146,56 @@ void FillQuad(const Target& t, const int* x, const int* y, int rowLo, int rowHi)
     return;
   }
 
-  Crossing edges[4];
+  rule::Edge edges[4];
   int count = 0;
   for (int i = 0; i < 4; ++i) {
     const int j = (i + 1) % 4;
     if (y[i] == y[j]) continue;
-    const bool down = y[j] > y[i];
-    const int xt = down ? x[i] : x[j], yt = down ? y[i] : y[j];
-    const int xb = down ? x[j] : x[i], yb = down ? y[j] : y[i];
+    const auto [down, xt, yt, xb, yb] = Downwards(x[i], y[i], x[j], y[j]);
     if (yb <= rowLo || yt > rowHi) continue;
-    edges[count++] = Crossing(xt, yt, xb, yb, std::max(yt, rowLo));
+    rule::SetUpEdge(edges[count++], xt, yt, xb, yb, std::max(yt, rowLo));
   }
   for (int row = rowLo; row <= rowHi; ++row) {
-    // 2q + 1 for a crossing strictly between q and q + 1, sorted.
-    long long keys[4];
+    long long keys[4];  // sorted
     int k = 0;
     for (int i = 0; i < count; ++i) {
-      Crossing& e = edges[i];
-      if (row < e.first || row >= e.end) continue;
-      const long long key = 2LL * e.q + (e.r > 0 ? 1 : 0);
+      rule::Edge& e = edges[i];
+      if (row < e.yNext || row >= e.yEnd) continue;
+      const long long key = rule::CrossingKey(e);
       int at = k++;
       for (; at > 0 && keys[at - 1] > key; --at) keys[at] = keys[at - 1];
       keys[at] = key;
-      e.Step();
+      rule::Advance(e);
     }
-    for (int p = 0; p + 1 < k; p += 2)
-      FillRow<kClipped, Target>(t, row, static_cast<int>((keys[p] >> 1) + (keys[p] & 1)), static_cast<int>(keys[p + 1] >> 1));
+    for (int p = 0; p + 1 < k; p += 2) {
+      FillRow<kClipped, Target>(t, row, static_cast<int>(rule::SpanStart(keys[p])),
+                                static_cast<int>(rule::SpanEnd(keys[p + 1])));
+    }
   }
 }
 
-// One edge of the outline, walked as Line walks it.
-template <bool kClipped, class Target>
-void OutlineEdge(const Target& t, int x1, int y1, int x2, int y2) {
+// A line as Line walks it: from the end with the smaller major coordinate (x1, y1), M steps
+// along the major axis, the minor coordinate reaching m, moving by `minorDir` per minor step.
+struct LineWalk {
+  int x1, y1, x2, y2;
+  bool xMajor;
+  int M, m, minorDir;
+};
+inline LineWalk WalkOf(int x1, int y1, int x2, int y2) {
   const int adx = std::abs(x2 - x1), ady = std::abs(y2 - y1);
   const bool xMajor = adx >= ady;
   if (xMajor ? x2 < x1 : y2 < y1) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  const int M = xMajor ? adx : ady, m = xMajor ? ady : adx;
-  const int minorDir = xMajor ? (y2 >= y1 ? 1 : -1) : (x2 >= x1 ? 1 : -1);
+  return {x1, y1, x2, y2, xMajor, xMajor ? adx : ady, xMajor ? ady : adx,
+          xMajor ? (y2 >= y1 ? 1 : -1) : (x2 >= x1 ? 1 : -1)};
+}
+
+// One edge of the outline.
+template <bool kClipped, class Target>
+void OutlineEdge(const Target& t, int fromX, int fromY, int toX, int toY) {
+  const auto [x1, y1, x2, y2, xMajor, M, m, minorDir] = WalkOf(fromX, fromY, toX, toY);
   const int a0 = xMajor ? x1 : y1, b0 = xMajor ? y1 : x1;
   int iLo = 0, iHi = M;
   int minorLo = 0, minorHi = 0;
@@ -277,7 +233,7 @@ void OutlineEdge(const Target& t, int x1, int y1, int x2, int y2) {
   }
 }
 
-using platform::small_face::kTile;
+using rule::kTile;
 
 // Large cubes take the general fill.
 bool FillTiled(const WideTarget&, const int*, const int*) { return false; }
@@ -299,7 +255,7 @@ bool FillTiled(const SmallTarget& t, const int* x, const int* y) {
   if (yMax - yMin >= kTile || xMax - xMin >= kTile || travel != 2 * (yMax - yMin)) return false;
   if (yMax == yMin) return true;  // one row: no interior, only the outline
   alignas(16) std::uint8_t left[kTile], end[kTile];
-  platform::small_face::RowSpans<4>(x, y, 4, top, t.x0, yMin, left, end);
+  rule::RowSpans<4>(x, y, 4, top, t.x0, yMin, left, end);
   Word* rows = t.rows + (yMin - t.y0);
   for (int k = 0; k < yMax - yMin; ++k)
     if (left[k] < end[k]) rows[k] |= Bits(left[k], end[k] - 1);
@@ -319,7 +275,7 @@ constexpr RowStarts kRowStarts = [] {
     for (int m = 0; m <= M; ++m)
       for (int r = 0; r <= m + 1; ++r) {
         int i = 0;
-        while (i <= M && platform::small_face::kMinor.v[M][m][i] < r) ++i;
+        while (i <= M && rule::kMinor.v[M][m][i] < r) ++i;
         t.v[M][m][r] = static_cast<std::uint8_t>(i);
       }
   return t;
@@ -328,48 +284,32 @@ constexpr RowStarts kRowStarts = [] {
 // The same walk for a small cube: an edge along x as one run of pixels per row, one along y as
 // one pixel per row, from the tables when it is shorter than 16 (a branch per step would be
 // guessed wrong too often); longer ones step by step.
-void OutlineEdge(const SmallTarget& t, int x1, int y1, int x2, int y2) {
-  const int adx = std::abs(x2 - x1), ady = std::abs(y2 - y1);
-  if (adx >= ady) {
-    if (x2 < x1) {
-      std::swap(x1, x2);
-      std::swap(y1, y2);
-    }
-    const int step = y2 >= y1 ? 1 : -1, column = x1 - t.x0;
-    Word* row = t.rows + (y1 - t.y0);
-    if (adx < kTile) {
-      const std::uint8_t* first = kRowStarts.v[adx][ady];
-      for (int r = 0; r <= ady; ++r) row[step * r] |= Bits(column + first[r], column + first[r + 1] - 1);
-      return;
-    }
-    int e = adx, r = 0;
-    for (int i = 0; i <= adx; ++i) {
-      row[r] |= Word{1} << (column + i);
-      e += 2 * ady;
-      const bool carry = e >= 2 * adx;
-      e -= carry ? 2 * adx : 0;
-      r += carry ? step : 0;
-    }
-    return;
-  }
-  if (y2 < y1) {
-    std::swap(x1, x2);
-    std::swap(y1, y2);
-  }
-  const int step = x2 >= x1 ? 1 : -1, column = x1 - t.x0;
+void OutlineEdge(const SmallTarget& t, int fromX, int fromY, int toX, int toY) {
+  const LineWalk w = WalkOf(fromX, fromY, toX, toY);
+  const int M = w.M, m = w.m, step = w.minorDir, x1 = w.x1, y1 = w.y1;
+  const bool xMajor = w.xMajor;
+  const int column = x1 - t.x0;
   Word* row = t.rows + (y1 - t.y0);
-  if (ady < kTile) {
-    const std::uint8_t* minor = platform::small_face::kMinor.v[ady][adx];
-    for (int i = 0; i <= ady; ++i) row[i] |= Word{1} << (column + step * minor[i]);
+  if (M < kTile) {
+    if (xMajor) {
+      const std::uint8_t* first = kRowStarts.v[M][m];
+      for (int r = 0; r <= m; ++r) row[step * r] |= Bits(column + first[r], column + first[r + 1] - 1);
+    } else {
+      const std::uint8_t* minor = rule::kMinor.v[M][m];
+      for (int i = 0; i <= M; ++i) row[i] |= Word{1} << (column + step * minor[i]);
+    }
     return;
   }
-  int e = ady, c = column;
-  for (int i = 0; i <= ady; ++i) {
-    row[i] |= Word{1} << c;
-    e += 2 * adx;
-    const bool carry = e >= 2 * ady;
-    e -= carry ? 2 * ady : 0;
-    c += carry ? step : 0;
+  int e = M, minor = 0;
+  for (int i = 0; i <= M; ++i) {
+    if (xMajor)
+      row[step * minor] |= Word{1} << (column + i);
+    else
+      row[i] |= Word{1} << (column + step * minor);
+    e += 2 * m;
+    const bool carry = e >= 2 * M;
+    e -= carry ? 2 * M : 0;
+    minor += carry;
   }
 }
 

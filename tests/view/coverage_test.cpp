@@ -46,7 +46,8 @@ view::CellCornerPoints RandomCorners(std::mt19937& rng, int reach) {
   std::uniform_int_distribution<int> centre(-60, 700), offset(-reach, reach), kind(0, 5);
   view::CellCornerPoints c{};
   const int cx = centre(rng), cy = centre(rng);
-  for (PointType& p : c.at) p = {static_cast<std::int16_t>(cx + offset(rng)), static_cast<std::int16_t>(cy + offset(rng))};
+  for (PointType& p : c.at)
+    p = {static_cast<std::int16_t>(cx + offset(rng)), static_cast<std::int16_t>(cy + offset(rng))};
   switch (kind(rng)) {
     case 0:
       c.at[view::CornerA] = c.at[view::CornerD] = c.at[view::CornerE];
@@ -74,7 +75,8 @@ view::CellBox BoxOf(const view::CellCornerPoints& c, view::FaceChoice choice) {
 
 std::string Describe(const view::CubeFaces& f, const Port& p) {
   std::ostringstream s;
-  s << "port " << p.x1 << "," << p.y1 << "-" << p.x2 << "," << p.y2 << (p.clip ? " clipped" : " unclipped") << "; faces";
+  s << "port " << p.x1 << "," << p.y1 << "-" << p.x2 << "," << p.y2 << (p.clip ? " clipped" : " unclipped")
+    << "; faces";
   for (const auto& face : f.face) {
     s << " [";
     for (int i = 0; i < 4; ++i) s << " " << face[i].x << "," << face[i].y;
@@ -159,7 +161,9 @@ TEST_F(Coverage, FindsTheOnePixelNotYetCovered) {
   // The top face the rectangle, the two side faces lines inside it.
   auto rectangle = [](int x1, int y1, int x2, int y2) {
     view::CellCornerPoints c{};
-    auto at = [&c](view::CellCorner k, int x, int y) { c.at[k] = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; };
+    auto at = [&c](view::CellCorner k, int x, int y) {
+      c.at[k] = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    };
     at(view::CornerC, x1, y1);
     at(view::CornerA, x2, y1);
     at(view::CornerD, x2, y2);

@@ -1,7 +1,8 @@
-// FillPoly's fill rule and line rule for a polygon within 16 x 16 pixels, as tables: the
-// crossings of an edge with 16 rows at once, and the minor steps of a line. FillPoly's small
-// faces are drawn by them, and the view's mask of the pixels a picture writes takes its pixels
-// by them, so that both take the very same pixels.
+// FillPoly's fill rule and the line rule of its outlines, as FillPoly walks them: an edge's
+// crossings with successive rows, kept exactly as a whole number and a remainder; and for a
+// polygon within 16 x 16 pixels, tables of the crossings of an edge with 16 rows at once and of
+// the minor steps of a line. FillPoly draws by them, and the view's mask of the pixels a picture
+// writes takes its pixels by them, so that both take the very same pixels.
 #pragma once
 
 #include <algorithm>
@@ -11,7 +12,97 @@
 #include <emmintrin.h>
 #endif
 
-namespace platform::small_face {
+namespace platform::fill_rule {
+
+// One edge's crossing with the current row, x = q + r / dy with 0 <= r < dy.
+struct Edge {
+  int yNext;  // the row the crossing is for
+  int yEnd;   // first row no longer crossed
+  int q, r;
+  int stepQ, stepR, dy;
+};
+
+// Floor of a / b for b > 0. The 32-bit form is the common one: a 64-bit division costs several
+// times as much and is needed only where an edge is entered below its top.
+inline int FloorDiv(int a, int b) {
+  const int d = a / b;
+  return (a % b < 0) ? d - 1 : d;
+}
+inline int FloorDiv64(long long a, long long b) {
+  const long long d = a / b;
+  return static_cast<int>((a % b < 0) ? d - 1 : d);
+}
+
+// The edge from (xt, yt) down to (xb, yb), yt < yb, entered at row y0 (yt <= y0 < yb). It counts
+// on the rows from its upper end up to, not including, its lower end.
+inline void SetUpEdge(Edge& e, int xt, int yt, int xb, int yb, int y0) {
+  const int dx = xb - xt, dy = yb - yt;
+  e.yNext = y0;
+  e.yEnd = yb;
+  e.dy = dy;
+  if (dx >= 0 && dx < dy) {
+    e.stepQ = 0;
+    e.stepR = dx;
+  } else if (dx < 0 && -dx < dy) {
+    e.stepQ = -1;
+    e.stepR = dx + dy;
+  } else {
+    e.stepQ = FloorDiv(dx, dy);
+    e.stepR = dx - e.stepQ * dy;
+  }
+  if (y0 == yt) {
+    e.q = xt;
+    e.r = 0;
+  } else {
+    const long long num = static_cast<long long>(y0 - yt) * dx;
+    const int fq = FloorDiv64(num, dy);
+    e.q = xt + fq;
+    e.r = static_cast<int>(num - static_cast<long long>(fq) * dy);
+  }
+}
+
+// 2q + 1 for a crossing strictly between q and q + 1: left ends take the ceiling, right ends
+// the floor, and that order among crossings is all the spans depend on.
+inline long long CrossingKey(const Edge& e) { return 2LL * e.q + (e.r > 0 ? 1 : 0); }
+// The span between a left and a right crossing: from the ceiling of one to the floor of the
+// other.
+inline long long SpanStart(long long leftKey) { return (leftKey >> 1) + (leftKey & 1); }
+inline long long SpanEnd(long long rightKey) { return rightKey >> 1; }
+
+// Whether the closed outline of n corners runs down once and up once around (every convex one
+// does): then each row from its top to the row above its bottom is crossed by exactly one edge
+// running down and one running up, and the span between them is its even-odd interior.
+inline bool RunsDownAndUpOnce(const int* y, int n) {
+  int changes = 0, first = 0, last = 0;
+  for (int i = 0; i < n; ++i) {
+    const int d = y[i + 1 < n ? i + 1 : 0] - y[i];
+    if (d == 0) continue;
+    const int s = d > 0 ? 1 : -1;
+    if (first == 0)
+      first = s;
+    else
+      changes += s != last;
+    last = s;
+  }
+  changes += first != last;
+  return changes == 2;
+}
+
+// To the crossing with the next row.
+inline void Step(Edge& e) {
+  e.q += e.stepQ;
+  e.r += e.stepR;
+  const bool carry = e.r >= e.dy;
+  e.q += carry;
+  e.r -= carry ? e.dy : 0;
+}
+
+// To the next row, for an edge that also keeps the row it crosses next.
+inline void Advance(Edge& e) {
+  Step(e);
+  ++e.yNext;
+}
+
 
 inline constexpr int kTile = 16;
 inline constexpr int kSlopes = 2 * kTile - 1;  // dx from -15 to 15
@@ -98,4 +189,4 @@ inline void RowSpans(const int* x, const int* y, int n, int top, int x0, int yMi
 
 #endif
 
-}  // namespace platform::small_face
+}  // namespace platform::fill_rule
