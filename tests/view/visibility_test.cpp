@@ -218,6 +218,33 @@ TEST_F(Visibility, ACellWithoutColoursTurnsTheOrderInBothPictures) {
   }
 }
 
+// Flags left cleared by a DrawCell of its own before the picture (the neighbourhood dialog's
+// kind of caller) start both pictures in the same turned order.
+TEST_F(Visibility, FlagsClearedBeforeThePictureTurnBothPicturesAlike) {
+  Picture p{};
+  p.extents = {8, 8, 8};
+  p.density = 0.7;
+  p.settings = view::kInitialViewSettings;
+  std::mt19937 rng(8);
+  FillUniverse(p, rng);
+  view::viewSettings = p.settings;
+  view::ComputeViewTransform();
+  struct Flags {
+    std::uint8_t top, highY;
+  };
+  for (const Flags f : {Flags{0, 1}, Flags{1, 0}, Flags{0, 0}}) {
+    view::topFacesShown = f.top;
+    view::highYFacesShown = f.highY;
+    const Drawn full = Draw(p, &view::DrawAllCellsInFull, 0);
+    view::topFacesShown = f.top;
+    view::highYFacesShown = f.highY;
+    const Drawn visible = Draw(p, &view::DrawAllCells, 0);
+    ExpectSame(full, visible, p, f.top ? "high-y flag cleared" : f.highY ? "top flag cleared" : "both cleared");
+    // A layer sets the high-y flag again as it starts; a cleared top flag turns the layers at once.
+    EXPECT_EQ(full.flagsAtPolls.size() > std::size_t{8 * 8 * 8}, f.top == 0);
+  }
+}
+
 // The corners and pixels kept from one picture to the next are those of the projection as it
 // is now: after every change of what the projection reads, with or without the transform
 // computed again, and of the spacing and the view port, the picture is still every cube's.
