@@ -9,7 +9,9 @@
 // and faces in the painter's order and from them the cubes that keep a pixel; then again, with
 // the poll after every position, drawing only those. The walks visit the same positions in the
 // same order, since the faces the first walk found clear the drawing-order flags in the second
-// as they would have, and a skipped cube leaves the colours set as its painting would have.
+// as they would have, and a skipped cube leaves the colours set as its painting would have. The
+// corners come from corner_cache.h, which keeps them from one picture to the next while the view
+// stays the same.
 #include <cstddef>
 #include <cstdint>
 
