@@ -1,7 +1,8 @@
 // Generations per second on a 28 x 28 x 28 random universe of four states: the step at each
 // vector width, the fast step as it was before the ring of x-slabs and the plain cell-by-cell
 // step side by side, with the start-up rules (a table of one count) and with a rule table that
-// uses every quantity and every operator, in both boundary modes.
+// uses every quantity and every operator, in both boundary modes; and beside them the floor, the
+// least work any step must do on the same universe.
 #include <benchmark/benchmark.h>
 
 #include "harness/random_universe.h"
@@ -9,6 +10,7 @@
 #include "sim/step.h"
 #include "sim/step_plain.h"
 #include "sim/step_width.h"
+#include "generation_floor.h"
 #include "previous_fast_step.h"
 
 namespace {
@@ -82,6 +84,18 @@ void Step(benchmark::State& state) {
   UseWidestVectorWidth();
 }
 
+// Neither the rules nor the boundary mode change what the floor does.
+void Floor(benchmark::State& state) {
+  Prepare(StartUpRules, true, StartUpNeighbourhood);
+  for (auto _ : state) {
+    simbench::AdvanceFloorGeneration();
+    benchmark::DoNotOptimize(universe.current.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["generations/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // The first generation after the rule table changed, when the fast step rebuilds its decisions.
 void FastAfterRuleChange(benchmark::State& state) {
   Prepare(static_cast<RuleSet>(state.range(0)), state.range(1) != 0, static_cast<Neighbourhood>(state.range(2)));
@@ -115,6 +129,7 @@ void WidthArguments(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMicrosecond);
 }
 
+BENCHMARK(Floor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Step)->Apply(WidthArguments);
 BENCHMARK(Generations<simbench::AdvancePreviousFastGeneration>)->Name("PreviousFast")->Apply(Arguments);
 BENCHMARK(Generations<AdvanceGenerationPlain>)->Name("Plain")->Apply(Arguments);
