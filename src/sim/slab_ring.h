@@ -15,12 +15,14 @@
 // and the side field, seen from the next plane where the cell itself is a face neighbour,
 //   face * cell + edge * (4 direct) + corner * (4 diagonal).
 //
-// Layout. A plane is held as 30 rows (y) of 32 lanes (z 0..29, then two lanes that stay 0), so a
-// row is a whole number of vectors at every width. A pass reads what an earlier pass stored in
-// other pieces only a plane later: a vector load of bytes stored just before in smaller pieces,
-// or at another offset, waits until the stores reach the cache. So each plane is copied two
-// planes ahead of its sums and turned into lanes one plane ahead; the sums read the lanes'
-// z-neighbours at one lane's offset and keep the rows along y in registers.
+// Layout. A plane's lanes are held as 30 rows (y) of 32 lanes (z 0..29, then two lanes whose
+// contents no cell reads), so a row is a whole number of vectors at every width. The lanes are
+// formed straight from the rows of `current`, 32 slots at a time: a row's last two lanes take the
+// first two slots of the row after it. A pass reads what an earlier pass stored in other pieces
+// only a plane later: a vector load of bytes stored just before in smaller pieces, or at another
+// offset, waits until the stores reach the cache. So each plane is turned into lanes one plane
+// ahead of its sums; the sums read the lanes' z-neighbours at one lane's offset and keep the rows
+// along y in registers. The own states of the cells being decided are read from `current` too.
 //
 // The code here is inlined into one function per vector width. Each width brings its own turning
 // of states into lanes and its own lookups and write-back (Width::Lanes, Width::DecideAndWrite).
@@ -70,9 +72,6 @@ struct Slab {
   PlaneBuffer<L> side;
 };
 
-// A plane of `current` from the copy until its cells are decided; wrapped, its border slots hold
-// the cells of the far side.
-inline PlaneBuffer<std::uint8_t> planeStates[4];
 template <class L>
 inline PaddedPlaneBuffer<L> planeLanes[2];
 template <class L>
@@ -120,21 +119,36 @@ inline void MarkCells(const StepSetting& s) {
   }
 }
 
-// Plane p (0..extent X + 1) of `current` as the cells next to it read it, rows 0..extent Y + 1.
-inline void LoadPlane(const StepSetting& s, int p, PlaneBuffer<std::uint8_t>& states) {
-  int from = p;
-  if (s.wrapped && p == 0) from = s.extentX;
-  if (s.wrapped && p == s.extentX + 1) from = 1;
-  const CellState* plane = universe.current.data() + kGridPlane * from;
-  for (int y = 0; y <= s.extentY + 1; ++y) std::memcpy(states.Row(y), plane + kGridRow * y, kGridRow);
-  if (!s.wrapped) return;
-  for (int y = 1; y <= s.extentY; ++y) {
-    std::uint8_t* row = states.Row(y);
-    row[0] = row[s.extentZ];
-    row[s.extentZ + 1] = row[1];
+// The lanes of plane p (0..extent X + 1) as the cells next to it read them, rows 0..extent Y + 1.
+// Wrapped, the lanes of the border slots are those of the cells on the far side. Width::Lanes
+// (from, its row stride, out, rows, values) turns rows of slots into rows of lanes.
+template <class L, class Width>
+VEXA_ALWAYS_INLINE void LanesOfPlane(const StepSetting& s, int p, PaddedPlaneBuffer<L>& out, StateLanes<L> values) {
+  const CellState* grid = universe.current.data();
+  if (s.wrapped) {
+    const int from = p == 0 ? s.extentX : p == s.extentX + 1 ? 1 : p;
+    const CellState* plane = grid + kGridPlane * from;
+    Width::Lanes(plane + kGridRow * s.extentY, kGridRow, out.Row(0), 1, values);
+    Width::Lanes(plane + kGridRow, kGridRow, out.Row(1), s.extentY, values);
+    Width::Lanes(plane + kGridRow, kGridRow, out.Row(s.extentY + 1), 1, values);
+    for (int y = 0; y <= s.extentY + 1; ++y) {
+      L* row = out.Row(y);
+      row[0] = row[s.extentZ];
+      row[s.extentZ + 1] = row[1];
+    }
+    return;
   }
-  std::memcpy(states.Row(0), states.Row(s.extentY), kRowLanes);
-  std::memcpy(states.Row(s.extentY + 1), states.Row(1), kRowLanes);
+  const CellState* plane = grid + kGridPlane * p;
+  const int last = s.extentY + 1;
+  // The grid's last row, that of plane 29 at y 29, has no slots after it to read: its lanes
+  // are taken from a copy.
+  const bool lastRowOfGrid = p == kGridSide - 1 && last == kGridSide - 1;
+  Width::Lanes(plane, kGridRow, out.Row(0), lastRowOfGrid ? last : last + 1, values);
+  if (lastRowOfGrid) {
+    alignas(64) std::uint8_t row[kRowLanes] = {};
+    std::memcpy(row, plane + kGridRow * last, kGridRow);
+    Width::Lanes(row, kRowLanes, out.Row(last), 1, values);
+  }
 }
 
 // A row of lanes in vectors of W.
@@ -149,7 +163,7 @@ struct Row {
 };
 
 // Each lane's neighbours along z, the one before and the one after, summed, and with the lane
-// itself when `withLane`. The lanes beyond a row's ends are 0 or no cell's neighbours.
+// itself when `withLane`. The lanes beyond a row's ends are no cell's neighbours.
 template <class L, int W>
 VEXA_ALWAYS_INLINE void AlongZ(Row<L, W>& out, const L* row, bool withLane) {
   for (int k = 0; k < Row<L, W>::kVectors; ++k) {
@@ -219,11 +233,10 @@ VEXA_ALWAYS_INLINE void SquareCentreAndSide(const StepSetting& s, const PaddedPl
   }
 }
 
-inline void DecideForeignCells(const StepSetting& s, int x, const PlaneBuffer<std::uint8_t>& states,
-                               CellState* next) {
+inline void DecideForeignCells(const StepSetting& s, int x, CellState* next) {
   for (int y = 1; y <= s.extentY; ++y) {
     for (int z = 1; z <= s.extentZ; ++z) {
-      if (states.Row(y)[z] <= Green) continue;
+      if (universe.current[SlotIndex(x, y, z)] <= Green) continue;
       const std::uint8_t result = PlainDecision(x, y, z);
       if (result != kNoRuleFires) next[SlotIndex(x, y, z)] = result;
     }
@@ -267,10 +280,10 @@ struct PlaneSums {
 };
 
 // One generation into `next` (the grid's 27,000 slots, `current` or a copy of it beforehand), W
-// lanes a vector. Width::Lanes(states, lanes, rows, values) turns rows 0..rows - 1 of states
-// into lanes; Width::DecideAndWrite(sums, states, plane of next, setting, tables) decides the
-// plane's cells, writes those whose state changes and tells whether a cell of the plane holds a
-// foreign byte. A row of a plane in `next` is written as its 30 slots exactly.
+// lanes a vector. Width::Lanes as LanesOfPlane uses it; Width::DecideAndWrite(sums, plane x of
+// current, plane x of next, setting, tables) decides the plane's cells, writes those whose state
+// changes and tells whether a cell of the plane holds a foreign byte. A row of a plane in `next`
+// is written as its 30 slots exactly.
 template <class L, int W, class Width>
 VEXA_ALWAYS_INLINE void RunSlabs(const StepSetting& s, const GenerationDecisions& tables, StateLanes<L> values,
                                  CellState* next) {
@@ -285,16 +298,11 @@ VEXA_ALWAYS_INLINE void RunSlabs(const StepSetting& s, const GenerationDecisions
   lanes::Splat(cellLeftOut, mask(!s.entry.centre));
   MarkCells(s);
 
-  // Plane p is copied at p - 2, turned into lanes at p - 1, summed at p and decided at p + 1.
+  // Plane p is turned into lanes at p - 1, summed at p and decided at p + 1.
   const int lastPlane = s.extentX + 1;
-  LoadPlane(s, 0, planeStates[0]);
-  LoadPlane(s, 1, planeStates[1]);
-  Width::Lanes(planeStates[0].lanes, planeLanes<L>[0].Row(0), s.extentY + 2, values);
+  LanesOfPlane<L, Width>(s, 0, planeLanes<L>[0], values);
   for (int p = 0; p <= lastPlane; ++p) {
-    if (p + 2 <= lastPlane) LoadPlane(s, p + 2, planeStates[(p + 2) % 4]);
-    if (p + 1 <= lastPlane) {
-      Width::Lanes(planeStates[(p + 1) % 4].lanes, planeLanes<L>[(p + 1) % 2].Row(0), s.extentY + 2, values);
-    }
+    if (p + 1 <= lastPlane) LanesOfPlane<L, Width>(s, p + 1, planeLanes<L>[(p + 1) % 2], values);
     Slab<L>& slab = ring<L>[p % 3];
     if (square) {
       SquareCentreAndSide<L, W>(s, planeLanes<L>[p % 2], slab, cellLeftOut);
@@ -304,8 +312,8 @@ VEXA_ALWAYS_INLINE void RunSlabs(const StepSetting& s, const GenerationDecisions
     if (p < 2) continue;
     const int x = p - 1;
     const PlaneSums<L> sums{ring<L>[x % 3].centre, ring<L>[(x - 1) % 3].side, slab.side};
-    const PlaneBuffer<std::uint8_t>& states = planeStates[x % 4];
-    if (Width::DecideAndWrite(sums, states, next + kGridPlane * x, s, tables)) DecideForeignCells(s, x, states, next);
+    const CellState* states = universe.current.data() + kGridPlane * x;
+    if (Width::DecideAndWrite(sums, states, next + kGridPlane * x, s, tables)) DecideForeignCells(s, x, next);
   }
 }
 

@@ -51,32 +51,32 @@ VEXA_AVX2 inline void WriteRow(const std::uint8_t* states, __m256i entries, Cell
 VEXA_AVX2 inline bool AnySet(__m256i v) { return !_mm256_testz_si256(v, v); }
 
 struct Avx2 {
-  VEXA_AVX2 static void Lanes(const std::uint8_t* states, std::uint8_t* out, int rows,
+  VEXA_AVX2 static void Lanes(const std::uint8_t* from, int stride, std::uint8_t* out, int rows,
                               StateLanes<std::uint8_t> values) {
     const std::uint8_t entries[16] = {0, values.blue, values.red, values.green};
     const __m256i table = ShuffleTable(entries);
-    for (int i = 0; i < kRowLanes * rows; i += 32) Store32(out + i, _mm256_shuffle_epi8(table, StateIndex(states + i)));
+    for (int r = 0; r < rows; ++r) Store32(out + kRowLanes * r, _mm256_shuffle_epi8(table, StateIndex(from + stride * r)));
   }
 
   // The keys' low and high bytes by two shuffles, interleaved into 16-bit lanes; the unpacks work
   // within 128-bit halves, so the quarters of the states are put in the order they need first.
-  VEXA_AVX2 static void Lanes(const std::uint8_t* states, std::uint16_t* out, int rows,
+  VEXA_AVX2 static void Lanes(const std::uint8_t* from, int stride, std::uint16_t* out, int rows,
                               StateLanes<std::uint16_t> values) {
     const auto low = [](std::uint16_t key) { return static_cast<std::uint8_t>(key & 0xFF); };
     const auto high = [](std::uint16_t key) { return static_cast<std::uint8_t>(key >> 8); };
     const std::uint8_t lowBytes[16] = {0, low(values.blue), low(values.red), low(values.green)};
     const std::uint8_t highBytes[16] = {0, high(values.blue), high(values.red), high(values.green)};
     const __m256i lowTable = ShuffleTable(lowBytes), highTable = ShuffleTable(highBytes);
-    for (int i = 0; i < kRowLanes * rows; i += 32) {
-      const __m256i index = _mm256_permute4x64_epi64(StateIndex(states + i), 0b11011000);
+    for (int r = 0; r < rows; ++r) {
+      const __m256i index = _mm256_permute4x64_epi64(StateIndex(from + stride * r), 0b11011000);
       const __m256i lo = _mm256_shuffle_epi8(lowTable, index), hi = _mm256_shuffle_epi8(highTable, index);
-      Store32(out + i, _mm256_unpacklo_epi8(lo, hi));
-      Store32(out + i + 16, _mm256_unpackhi_epi8(lo, hi));
+      Store32(out + kRowLanes * r, _mm256_unpacklo_epi8(lo, hi));
+      Store32(out + kRowLanes * r + 16, _mm256_unpackhi_epi8(lo, hi));
     }
   }
 
   // The single-count table by byte shuffles of 16 entries each, a row at a time.
-  VEXA_AVX2 static bool DecideAndWrite(const PlaneSums<std::uint8_t>& sums, const PlaneBuffer<std::uint8_t>& states,
+  VEXA_AVX2 static bool DecideAndWrite(const PlaneSums<std::uint8_t>& sums, const CellState* states,
                                        CellState* out, const StepSetting& s, const GenerationDecisions& tables) {
     const __m256i both = _mm256_load_si256(reinterpret_cast<const __m256i*>(tables.byCount));
     const __m256i low = _mm256_permute2x128_si256(both, both, 0x00);
@@ -93,12 +93,12 @@ struct Avx2 {
       const __m256i entries =
           _mm256_or_si256(_mm256_shuffle_epi8(low, _mm256_add_epi8(count, _mm256_set1_epi8(0x70))),
                           _mm256_shuffle_epi8(high, _mm256_sub_epi8(count, _mm256_set1_epi8(16))));
-      WriteRow(states.Row(y), entries, out + kGridRow * y, isCell, foreign);
+      WriteRow(states + kGridRow * y, entries, out + kGridRow * y, isCell, foreign);
     }
     return AnySet(foreign);
   }
 
-  VEXA_AVX2 static bool DecideAndWrite(const PlaneSums<std::uint16_t>& sums, const PlaneBuffer<std::uint8_t>& states,
+  VEXA_AVX2 static bool DecideAndWrite(const PlaneSums<std::uint16_t>& sums, const CellState* states,
                                        CellState* out, const StepSetting& s, const GenerationDecisions& tables) {
     const __m256i inTable = _mm256_set1_epi16(kNoCellKey);
     for (int y = 1; y <= s.extentY; ++y) {
@@ -112,7 +112,7 @@ struct Avx2 {
     const __m256i isCell = Load32(rowMasks.cell);
     __m256i foreign = _mm256_setzero_si256();
     for (int y = 1; y <= s.extentY; ++y) {
-      WriteRow(states.Row(y), Load32(decided.Row(y)), out + kGridRow * y, isCell, foreign);
+      WriteRow(states + kGridRow * y, Load32(decided.Row(y)), out + kGridRow * y, isCell, foreign);
     }
     return AnySet(foreign);
   }

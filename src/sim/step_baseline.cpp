@@ -12,7 +12,7 @@ constexpr int kBytes = 16;
 using Bytes = Lanes<std::uint8_t, kBytes>;
 
 template <class L>
-VEXA_ALWAYS_INLINE void LanesOfStates(const std::uint8_t* states, L* out, int rows, StateLanes<L> values) {
+VEXA_ALWAYS_INLINE void LanesOfStates(const std::uint8_t* from, int stride, L* out, int rows, StateLanes<L> values) {
   constexpr int W = kBytes / static_cast<int>(sizeof(L));
   using V = Lanes<L, W>;
   V one, two, three, blue, red, green;
@@ -22,12 +22,14 @@ VEXA_ALWAYS_INLINE void LanesOfStates(const std::uint8_t* states, L* out, int ro
   lanes::Splat(blue, values.blue);
   lanes::Splat(red, values.red);
   lanes::Splat(green, values.green);
-  for (int i = 0; i < kRowLanes * rows; i += W) {
-    Lanes<std::uint8_t, W> bytes;
-    lanes::Load(bytes, states + i);
-    V s;
-    lanes::Widen(s, bytes);
-    lanes::Store(out + i, V((V(s == one) & blue) | (V(s == two) & red) | (V(s == three) & green)));
+  for (int r = 0; r < rows; ++r) {
+    for (int i = 0; i < kRowLanes; i += W) {
+      Lanes<std::uint8_t, W> bytes;
+      lanes::Load(bytes, from + stride * r + i);
+      V s;
+      lanes::Widen(s, bytes);
+      lanes::Store(out + kRowLanes * r + i, V((V(s == one) & blue) | (V(s == two) & red) | (V(s == three) & green)));
+    }
   }
 }
 
@@ -37,7 +39,7 @@ VEXA_ALWAYS_INLINE void LanesOfStates(const std::uint8_t* states, L* out, int ro
 // 0..15 and 14..29, its 30 slots and nothing of the next row. Tells whether a cell holds a byte
 // outside 0..3: such a cell reads as dead, and a rule that makes it dead must still write, which
 // the own state cannot tell.
-bool WriteRows(const PlaneBuffer<std::uint8_t>& states, CellState* out, const StepSetting& s) {
+bool WriteRows(const CellState* states, CellState* out, const StepSetting& s) {
   Bytes one, two, three, four, foreign{};
   lanes::Splat(one, std::uint8_t{1});
   lanes::Splat(two, std::uint8_t{2});
@@ -47,7 +49,7 @@ bool WriteRows(const PlaneBuffer<std::uint8_t>& states, CellState* out, const St
     CellState* slots = out + kGridRow * y;
     for (int first : {0, kGridRow - kBytes}) {
       Bytes state, entry, isCell, held;
-      lanes::Load(state, states.Row(y) + first);
+      lanes::Load(state, states + kGridRow * y + first);
       lanes::Load(entry, decided.Row(y) + first);
       lanes::Load(isCell, rowMasks.cell + first);
       lanes::Load(held, slots + first);
@@ -66,20 +68,22 @@ bool WriteRows(const PlaneBuffer<std::uint8_t>& states, CellState* out, const St
 }
 
 struct Baseline {
-  static void Lanes(const std::uint8_t* states, std::uint8_t* out, int rows, StateLanes<std::uint8_t> values) {
-    LanesOfStates(states, out, rows, values);
+  static void Lanes(const std::uint8_t* from, int stride, std::uint8_t* out, int rows,
+                    StateLanes<std::uint8_t> values) {
+    LanesOfStates(from, stride, out, rows, values);
   }
-  static void Lanes(const std::uint8_t* states, std::uint16_t* out, int rows, StateLanes<std::uint16_t> values) {
-    LanesOfStates(states, out, rows, values);
+  static void Lanes(const std::uint8_t* from, int stride, std::uint16_t* out, int rows,
+                    StateLanes<std::uint16_t> values) {
+    LanesOfStates(from, stride, out, rows, values);
   }
 
-  static bool DecideAndWrite(const PlaneSums<std::uint8_t>& sums, const PlaneBuffer<std::uint8_t>& states,
+  static bool DecideAndWrite(const PlaneSums<std::uint8_t>& sums, const CellState* states,
                              CellState* out, const StepSetting& s, const GenerationDecisions& tables) {
     // The counts go into `decided` and are looked up in place.
     return LookUpAndWrite(sums, decided.lanes, rowMasks.noCellCount, kNoCellCount, tables.byCount, states, out, s);
   }
 
-  static bool DecideAndWrite(const PlaneSums<std::uint16_t>& sums, const PlaneBuffer<std::uint8_t>& states,
+  static bool DecideAndWrite(const PlaneSums<std::uint16_t>& sums, const CellState* states,
                              CellState* out, const StepSetting& s, const GenerationDecisions& tables) {
     return LookUpAndWrite(sums, keyLanes.lanes, rowMasks.noCellKey, kNoCellKey, tables.byKey, states, out, s);
   }
@@ -88,7 +92,7 @@ struct Baseline {
   // sent to the entry that keeps every state, then their entries, then the write-back.
   template <class L>
   static bool LookUpAndWrite(const PlaneSums<L>& sums, L* indices, const L* noCellRow, L lastIndex,
-                             const std::uint8_t* table, const PlaneBuffer<std::uint8_t>& states, CellState* out,
+                             const std::uint8_t* table, const CellState* states, CellState* out,
                              const StepSetting& s) {
     constexpr int W = kBytes / static_cast<int>(sizeof(L));
     using V = lanes::Lanes<L, W>;

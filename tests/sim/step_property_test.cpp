@@ -1,9 +1,9 @@
 // The fast step against the plain one, generation by generation, on random models: universes
-// with cells above the extents, any extents 1..28, every combination of neighbourhood flags,
-// cycle lengths 1..4 near the counter's wrap, both boundary modes, and rule tables with fields
-// out of range and cell values above 9; a third of the tables follow a single count, or all but
-// one rule do. Every case runs at each vector width the processor has, with and without the
-// per-cell hook. Seeds are fixed so that a failure can be replayed.
+// with cells above the extents, any extents 1..28 (28 often), every combination of neighbourhood
+// flags, cycle lengths 1..4 near the counter's wrap, both boundary modes, and rule tables with
+// fields out of range and cell values above 9; a third of the tables follow a single count, or
+// all but one rule do. Every case runs at each vector width the processor has, with and without
+// the per-cell hook. Seeds are fixed so that a failure can be replayed.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -112,10 +112,11 @@ bool RandomSingleCountRules(Random& r, bool spoilt, SingleCount& count) {
   return false;
 }
 
+// The largest extent comes up often on each axis: at 28 x 28 the step reads the grid's last row
+// from plane 29 in the unbounded mode.
 void RandomUniverse(Random& r) {
-  universe.extents = UniverseExtents{static_cast<std::uint8_t>(r.Between(1, kMaxExtent)),
-                                     static_cast<std::uint8_t>(r.Between(1, kMaxExtent)),
-                                     static_cast<std::uint8_t>(r.Between(1, kMaxExtent))};
+  const auto extent = [&] { return static_cast<std::uint8_t>(r.Chance(25) ? kMaxExtent : r.Between(1, kMaxExtent)); };
+  universe.extents = UniverseExtents{extent(), extent(), extent()};
   const int density = r.Between(5, 80);
   const bool foreignBytes = r.Chance(10);
   for (int i = 0; i < kGridSlots; ++i) {
