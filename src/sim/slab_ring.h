@@ -282,8 +282,9 @@ struct PlaneSums {
 // One generation into `next` (the grid's 27,000 slots, `current` or a copy of it beforehand), W
 // lanes a vector. Width::Lanes as LanesOfPlane uses it; Width::DecideAndWrite(sums, plane x of
 // current, plane x of next, setting, tables) decides the plane's cells, writes those whose state
-// changes and tells whether a cell of the plane holds a foreign byte. A row of a plane in `next`
-// is written as its 30 slots exactly.
+// changes and tells whether a cell of the plane may hold a foreign byte (a byte outside 0..3),
+// whose cells are then decided one by one. A row of a plane in `next` is written as its 30 slots
+// exactly.
 template <class L, int W, class Width>
 VEXA_ALWAYS_INLINE void RunSlabs(const StepSetting& s, const GenerationDecisions& tables, StateLanes<L> values,
                                  CellState* next) {

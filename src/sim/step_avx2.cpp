@@ -8,6 +8,8 @@
 
 #include <immintrin.h>
 
+#include <array>
+
 namespace sim::slabs {
 
 namespace {
@@ -27,13 +29,21 @@ VEXA_AVX2 inline __m256i StateIndex(const std::uint8_t* states) {
   return _mm256_min_epu8(Load32(states), _mm256_set1_epi8(4));
 }
 
-// Writes row y of a plane from its 32 packed entries, as the baseline's WriteRows does, and
-// collects the cells that hold a foreign byte.
-VEXA_AVX2 inline void WriteRow(const std::uint8_t* states, __m256i entries, CellState* slots, __m256i isCell,
-                               __m256i& foreign) {
-  const __m256i s = Load32(states);
-  const __m256i readable = _mm256_cmpeq_epi8(_mm256_min_epu8(s, _mm256_set1_epi8(Green)), s);
-  const __m256i own = _mm256_and_si256(s, readable);
+// Bits 2..7 of the slots a row writes, 0..29: set in a byte outside 0..3.
+constexpr auto kOutsideStateBits = [] {
+  std::array<std::uint8_t, 32> bits{};
+  for (int z = 0; z < kGridRow; ++z) bits[z] = 0xFC;
+  return bits;
+}();
+
+// Writes row y of a plane from its 32 packed entries, as the baseline's WriteRows does, and tells
+// whether a slot of the row holds a foreign byte. Such a byte reads as a dead cell, and its slot
+// keeps it unless a rule fires; as no writer of this program stores one, only a row that holds
+// one pays for reading it as 0.
+VEXA_AVX2 inline bool WriteRow(const std::uint8_t* states, __m256i entries, CellState* slots) {
+  __m256i own = Load32(states);
+  const bool foreign = !_mm256_testz_si256(own, Load32(kOutsideStateBits.data()));
+  if (foreign) own = _mm256_and_si256(own, _mm256_cmpeq_epi8(_mm256_min_epu8(own, _mm256_set1_epi8(Green)), own));
   // Bit 1 of the own state, moved to bit 7 of its byte, takes the upper 4 bits; then bit 0 the
   // upper 2 of those.
   entries = _mm256_blendv_epi8(entries, _mm256_srli_epi16(entries, 4), _mm256_slli_epi16(own, 6));
@@ -45,10 +55,8 @@ VEXA_AVX2 inline void WriteRow(const std::uint8_t* states, __m256i entries, Cell
   const __m128i low = _mm256_castsi256_si128(result), high = _mm256_extracti128_si256(result, 1);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(slots), low);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(slots + kGridRow - 16), _mm_alignr_epi8(high, low, kGridRow - 16));
-  foreign = _mm256_or_si256(foreign, _mm256_andnot_si256(readable, isCell));
+  return foreign;
 }
-
-VEXA_AVX2 inline bool AnySet(__m256i v) { return !_mm256_testz_si256(v, v); }
 
 struct Avx2 {
   VEXA_AVX2 static void Lanes(const std::uint8_t* from, int stride, std::uint8_t* out, int rows,
@@ -81,21 +89,22 @@ struct Avx2 {
     const __m256i both = _mm256_load_si256(reinterpret_cast<const __m256i*>(tables.byCount));
     const __m256i low = _mm256_permute2x128_si256(both, both, 0x00);
     const __m256i high = _mm256_permute2x128_si256(both, both, 0x11);
-    const __m256i inTable = _mm256_set1_epi8(kNoCellCount);
-    const __m256i noCell = Load32(rowMasks.noCellCount), isCell = Load32(rowMasks.cell);
-    __m256i foreign = _mm256_setzero_si256();
+    const __m256i noCell = Load32(rowMasks.noCellCount);
+    bool foreign = false;
     for (int y = 1; y <= s.extentY; ++y) {
       const __m256i sum =
           _mm256_add_epi8(_mm256_add_epi8(Load32(sums.centre.Row(y)), Load32(sums.below.Row(y))), Load32(sums.above.Row(y)));
-      const __m256i count = _mm256_or_si256(_mm256_and_si256(sum, inTable), noCell);
+      // Lanes of 0 and 1, at most 27 of them to a sum: or-ed with the lanes that are no cells,
+      // every count stays below 32.
+      const __m256i count = _mm256_or_si256(sum, noCell);
       // A shuffle index with bit 7 set gives 0: counts 16.. lift the low table's index to 0x80..,
       // counts ..15 drop the high table's below 0.
       const __m256i entries =
           _mm256_or_si256(_mm256_shuffle_epi8(low, _mm256_add_epi8(count, _mm256_set1_epi8(0x70))),
                           _mm256_shuffle_epi8(high, _mm256_sub_epi8(count, _mm256_set1_epi8(16))));
-      WriteRow(states + kGridRow * y, entries, out + kGridRow * y, isCell, foreign);
+      foreign |= WriteRow(states + kGridRow * y, entries, out + kGridRow * y);
     }
-    return AnySet(foreign);
+    return foreign;
   }
 
   VEXA_AVX2 static bool DecideAndWrite(const PlaneSums<std::uint16_t>& sums, const CellState* states,
@@ -109,12 +118,11 @@ struct Avx2 {
       }
     }
     LookUpEntries(keyLanes.lanes, tables.byKey, s);
-    const __m256i isCell = Load32(rowMasks.cell);
-    __m256i foreign = _mm256_setzero_si256();
+    bool foreign = false;
     for (int y = 1; y <= s.extentY; ++y) {
-      WriteRow(states + kGridRow * y, Load32(decided.Row(y)), out + kGridRow * y, isCell, foreign);
+      foreign |= WriteRow(states + kGridRow * y, Load32(decided.Row(y)), out + kGridRow * y);
     }
-    return AnySet(foreign);
+    return foreign;
   }
 };
 
