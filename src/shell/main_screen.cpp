@@ -118,11 +118,12 @@ void DrawMainScreen() {
 }
 
 void DrawStatusPanel(std::uint8_t countOnly) {
+  // Counted with nothing drawn, the numbers would go nowhere.
+  if (countOnly) return;
   const sim::CellCounts counts = sim::CountCells();
   const auto blue = static_cast<std::uint16_t>(counts.blue);
   const auto red = static_cast<std::uint16_t>(counts.red);
   const auto green = static_cast<std::uint16_t>(counts.green);
-  if (countOnly) return;
 
   ClearCounterSixthCell();
   view::SetCellColours(14, 14);

@@ -30,7 +30,7 @@ void OpenGraphicsScreen();
 // each colour index.
 void SetPalette16();
 void DrawMainScreen();
-// Counts the blue, red and green cells of the universe; unless countOnly is set, redraws the
+// Unless countOnly is set, counts the blue, red and green cells of the universe and redraws the
 // number column of the status panel. Callers hide the pointer around a drawing call.
 void DrawStatusPanel(std::uint8_t countOnly);
 

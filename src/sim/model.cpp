@@ -71,22 +71,4 @@ void ClearUniverse() {
   universe.next.fill(Dead);
 }
 
-CellCounts CountCells() {
-  // The counts do not depend on the order of the visit, so the grid is walked in its memory
-  // order (z fastest) with comparisons the compiler can vectorise: the run modes count after
-  // every generation and the count must stay small beside the step.
-  CellCounts counts{};
-  const UniverseExtents& e = universe.extents;
-  for (int x = 1; x <= e.x; ++x)
-    for (int y = 1; y <= e.y; ++y) {
-      const CellState* row = &universe.current[SlotIndex(x, y, 1)];
-      for (int z = 0; z < e.z; ++z) {
-        counts.blue += row[z] == Blue;
-        counts.red += row[z] == Red;
-        counts.green += row[z] == Green;
-      }
-    }
-  return counts;
-}
-
 }  // namespace sim

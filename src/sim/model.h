@@ -111,7 +111,9 @@ void ResetNeighbourhoods();
 void ResetRuleTable();
 void ClearUniverse();
 
-// The living cells of `current` inside the extents, by colour.
+// The living cells of `current` inside the extents the step uses, by colour; a byte outside
+// 0..3 is no cell of any colour. The run modes count after every generation, so the count runs
+// in vectors at the step's vector width (cell_count.cpp).
 struct CellCounts {
   std::uint32_t blue, red, green;
 };
