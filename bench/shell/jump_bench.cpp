@@ -1,6 +1,6 @@
 // "Sprung" on a 28 x 28 x 28 random universe on the headless screen: generations per second with
-// the status panel drawn and the keyboard checked after every generation, beside the bare step,
-// and the whole run mode including its closing picture.
+// the status panel drawn and the keyboard checked after every generation, beside the bare step
+// and the status panel alone, and the whole run mode including its closing picture.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -49,6 +49,15 @@ void BareStep(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The cells counted and the four numbers drawn, with no generation between.
+void StatusPanel(benchmark::State& state) {
+  Prepare();
+  for (auto _ : state) {
+    shell::DrawStatusPanel(0);
+    benchmark::ClobberMemory();
+  }
+}
+
 // One generation of the run's loop: compute, redraw the four numbers, look for a key.
 void JumpGeneration(benchmark::State& state) {
   Prepare();
@@ -77,6 +86,7 @@ void JumpRunWithPicture(benchmark::State& state) {
 }
 
 BENCHMARK(BareStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StatusPanel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(JumpGeneration)->Unit(benchmark::kMicrosecond);
 BENCHMARK(JumpRunWithPicture)->Arg(100)->Unit(benchmark::kMillisecond);
 
