@@ -132,13 +132,15 @@ void FillQuad(const Target& t, const int* x, const int* y, int rowLo, int rowHi)
       const auto [down, xt, yt, xb, yb] = Downwards(x[i], y[i], x[j], y[j]);
       const int r0 = std::max(yt, rowStart), r1 = std::min(yb - 1, rowEnd);
       if (r0 > r1) continue;
-      int* ceilings = (down ? downCeil : upCeil) - rowStart;
-      int* floors = (down ? downFloor : upFloor) - rowStart;
+      // Rows are counted from rowStart: a pointer moved back by rowStart would lie before the
+      // tables, which the language does not allow even unused.
+      int* ceilings = down ? downCeil : upCeil;
+      int* floors = down ? downFloor : upFloor;
       rule::Edge e;
       rule::SetUpEdge(e, xt, yt, xb, yb, r0);
-      for (int row = r0; row <= r1; ++row, rule::Step(e)) {
-        floors[row] = e.q;
-        ceilings[row] = e.q + (e.r > 0);
+      for (int k = r0 - rowStart; k <= r1 - rowStart; ++k, rule::Step(e)) {
+        floors[k] = e.q;
+        ceilings[k] = e.q + (e.r > 0);
       }
     }
     for (int row = rowStart, k = 0; row <= rowEnd; ++row, ++k)
