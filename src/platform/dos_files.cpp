@@ -72,9 +72,11 @@ void IgnoreFileSizeSignal() {
 bool NameDosCannotCreate(const ShortText& name, const std::string& host) {
   struct stat st{};
   if (::lstat(host.c_str(), &st) == 0) return false;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < name.length; ++i)
-    if (name[i] == '\\' || name[i] == '/' || name[i] == ':') start = i + 1;
+  // A colon is a drive's only after the drive letter; anywhere else it belongs to the name,
+  // which it makes no DOS name, as the path resolves it.
+  std::size_t start = name.length >= 2 && name[1] == ':' ? 2 : 0;
+  for (std::size_t i = start; i < name.length; ++i)
+    if (name[i] == '\\' || name[i] == '/') start = i + 1;
   return !IsDosName(name.Bytes().substr(start));
 }
 

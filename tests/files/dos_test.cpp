@@ -360,6 +360,9 @@ TEST(DosFiles, NoReplacementForDirectoriesReadOnlyFilesOrMissingFolders) {
       {"ZWEI.PUNKTE.BLD", platform::kPathNotFound},
       {"NEUNZEICH.BLD", platform::kPathNotFound},
       {"A.BLDX", platform::kPathNotFound},
+      // A colon after the first character is no drive's: it stays in the name.
+      {"A B:1.BLD", platform::kPathNotFound},
+      {"AB:X.BLD", platform::kPathNotFound},
   };
   for (const Case& c : cases) {
     platform::DosFile f;
