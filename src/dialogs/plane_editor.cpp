@@ -183,8 +183,10 @@ void RunEditorLoop(PlaneEditorState& editor) {
     ui::PollMouse(m.x, m.y, m.buttons);
     // The pass goes on with the state it polled; painting polls on its own.
     const std::int16_t x = m.x, y = m.y, buttons = m.buttons;
-    if (buttons == 0) loop.dragHeld = false;
     if (PaintInPlane(editor, x, y) != 0) loop.dragHeld = true;
+    // The last state read, this pass's or painting's own: a drag released on the grid is over
+    // before the pointer reaches a control.
+    if (m.buttons == 0) loop.dragHeld = false;
     if (!loop.dragHeld) TrackControls(editor, loop, x, y, buttons);
     RunStep(editor, loop);
   } while (!loop.clicked[kDoneButton]);
