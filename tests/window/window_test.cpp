@@ -71,6 +71,19 @@ class Window : public ::testing::Test {
     ASSERT_EQ(code, 0) << args[1];
   }
 
+  // The server shows a new picture some frames after it was drawn, later still on a loaded
+  // machine: keep polling and capturing until the picture holds what the test expects (or ten
+  // seconds pass, and the test's checks then name what is missing).
+  template <class Shows>
+  static bool CaptureWhen(test_x::Picture& shot, Shows shows) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      PollFor(50);
+      if (test_x::Capture(server->Display(), window, shot) && shows(shot)) return true;
+    }
+    return test_x::Capture(server->Display(), window, shot);
+  }
+
   // Keeps the program polling, as it does while it waits, for about this long.
   static void PollFor(int milliseconds) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -167,11 +180,17 @@ void DrawPattern() {
 
 TEST_F(Window, ShowsTheFramebufferScaledWithThePaletteApplied) {
   DrawPattern();
-  PollFor(300);
   std::vector<std::uint32_t> frame(640 * 480);
   platform::RenderFrame(frame.data(), true);
+  auto same = [&](const test_x::Picture& s) {
+    if (s.width != 640 * kScale || s.height != 480 * kScale) return false;
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x)
+        if (s.At(x, y) != frame[static_cast<std::size_t>(y / kScale) * 640 + x / kScale]) return false;
+    return true;
+  };
   test_x::Picture shot;
-  ASSERT_TRUE(test_x::Capture(server->Display(), window, shot));
+  ASSERT_TRUE(CaptureWhen(shot, same));
   ASSERT_EQ(shot.width, 640 * kScale);
   ASSERT_EQ(shot.height, 480 * kScale);
   int wrong = 0;
@@ -202,11 +221,10 @@ TEST_F(Window, ThePointerIsDrawnInThePictureOnlyFromItsMasks) {
   platform::MouseSetPointerShape(block);
   platform::MouseSetPosition(300, 200);
   platform::MouseShowPointer();
-  PollFor(300);
   test_x::Picture shot;
-  ASSERT_TRUE(test_x::Capture(server->Display(), window, shot));
-  platform::MouseHidePointer();
   auto shown = [&](int x, int y) { return shot.At(x * kScale, y * kScale); };
+  ASSERT_TRUE(CaptureWhen(shot, [&](const test_x::Picture&) { return shown(303, 203) == 0xFFFFFFu; }));
+  platform::MouseHidePointer();
   const std::uint32_t blue = 0x0000AA, white = 0xFFFFFF, black = 0, xored = 0xFFFF55;  // 1 ^ 15 = 14
   EXPECT_EQ(shown(303, 203), white);   // cleared, then set
   EXPECT_EQ(shown(310, 203), xored);   // kept, then inverted
