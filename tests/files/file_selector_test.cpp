@@ -162,7 +162,7 @@ TEST_F(ListingTest, CodeOrderPutsPrefixesFirstAndMixesDirectoriesWithFiles) {
 
 TEST_F(ListingTest, NoMoreThan240EntriesAreListed) {
   for (int i = 0; i < 250; ++i) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "F%03d.BLD", i);
     WriteBytes(Path(name), {});
   }
@@ -211,7 +211,7 @@ TEST_F(ListingTest, TheProposalIsTheFirstNumberNotListed) {
   selector.isImage = true;
   selector.entryCount = 0;
   for (int i = 1; i <= 12; ++i) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "VEXA%04d.BLD", i);
     selector.listing[++selector.entryCount] = T(name);
   }
