@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "view/kept_shapes.h"
 #include "view/view_settings.h"
 
 namespace view {
@@ -23,7 +24,6 @@ namespace {
 CellCornerPoints corners[kMaxCells];
 CellBox boxes[kMaxCells];
 CellBox boxesWithH[kMaxCells];
-KeptShape shapes[kMaxCells];
 std::int8_t spacing = 0;
 
 }  // namespace
@@ -32,10 +32,10 @@ void BeginCornerCache() {
   const bool changed = ProjectionChangedSinceAsked() || viewSettings.cellSpacing != spacing;
   if (!changed && generation != 0) return;
   spacing = viewSettings.cellSpacing;
+  ForgetKeptShapes();
   if (++generation == 0) {
     std::fill(std::begin(projected), std::end(projected), 0u);
     std::fill(std::begin(projectedH), std::end(projectedH), 0u);
-    for (KeptShape& k : shapes) k.generation = 0;
     generation = 1;
   }
 }
@@ -65,6 +65,6 @@ void corner_cache_detail::ProjectCornerH(std::int16_t x, std::int16_t y, std::in
   projectedH[n] = generation;
 }
 
-KeptCells KeptCellTables() { return {corners, boxes, boxesWithH, shapes, generation}; }
+KeptCells KeptCellTables() { return {corners, boxes, boxesWithH}; }
 
 }  // namespace view

@@ -25,18 +25,9 @@ struct CellBox {
   std::int16_t x1, y1, x2, y2;
 };
 
-// A small cube's pixels as the visibility gathered them, kept with its corners: bit i of row k
-// is the pixel i to the right of and k below the top left corner of its corners' box.
-struct KeptShape {
-  static constexpr int kRows = 16;
-  static constexpr int kColumns = 32;
-  std::uint32_t generation;  // of the corners it was gathered from; 0 for none
-  FaceChoice faces;
-  std::uint32_t rows[kRows];
-};
-
-// At the start of a picture: the corners kept so far are forgotten when the projection or the
-// spacing changed since the last picture.
+// At the start of a picture: the corners kept so far, and the shapes kept with them
+// (kept_shapes.h), are forgotten when the projection or the spacing changed since the last
+// picture.
 void BeginCornerCache();
 // Cell (x, y, z)'s face tests; its corners but H are projected now unless kept.
 inline FaceTests CachedFaceTests(std::int16_t x, std::int16_t y, std::int16_t z);
@@ -48,8 +39,6 @@ struct KeptCells {
   const CellCornerPoints* corners;
   const CellBox* boxes;       // of the corners but H
   const CellBox* boxesWithH;  // of all eight, once H is asked for
-  KeptShape* shapes;
-  std::uint32_t generation;  // changes whenever the kept corners are forgotten; never 0
 };
 KeptCells KeptCellTables();
 

@@ -65,8 +65,9 @@ void PaintCube(const CellColours& colours, const CubeFaces& faces) {
   platform::FillPoly(CubeFaces::kPoints, faces.face[2]);
 }
 
-// The painter's order. The painter's Cell(x, y, z) runs for every living cell and clears the
-// flags as that cell's faces demand; its Position() after every position, dead or not.
+// The painter's order, row by row through the painter's Row(y, z). A row walked position by
+// position (PaintRow) runs the painter's Cell(x, y, z) for every living cell, which clears the
+// flags as that cell's faces demand, and its Position() after every position, dead or not.
 template <class Painter>
 void PaintRow(Painter& painter, std::int16_t y, std::int16_t z) {
   const std::int16_t extentX = sim::universe.extents.x;
@@ -82,11 +83,11 @@ void PaintLayer(Painter& painter, std::int16_t z) {
   highYFacesShown = 1;
   std::int16_t y = 1;
   for (; y <= extentY; ++y) {
-    PaintRow(painter, y, z);
+    painter.Row(y, z);
     if (!highYFacesShown) break;
   }
   if (highYFacesShown) return;
-  for (std::int16_t back = extentY; back >= y; --back) PaintRow(painter, back, z);
+  for (std::int16_t back = extentY; back >= y; --back) painter.Row(back, z);
 }
 
 template <class Painter>
@@ -110,6 +111,7 @@ void RunPoll(std::uint8_t poll) {
 
 struct EveryCube {
   std::uint8_t poll;
+  void Row(std::int16_t y, std::int16_t z) { PaintRow(*this, y, z); }
   void Cell(std::int16_t x, std::int16_t y, std::int16_t z) { DrawCell(x, y, z); }
   void Position() const { RunPoll(poll); }
 };
@@ -118,45 +120,69 @@ struct EveryCube {
 // twice and each row of a layer visit at most twice.
 constexpr std::size_t kMaxVisits = 4 * static_cast<std::size_t>(kMaxCells);
 CubeInOrder cubes[kMaxVisits];
-std::uint8_t cubeVisible[kMaxVisits];
+// The corners of the visible ones, the last one drawn first.
+CellCornerPoints shownCorners[kMaxVisits];
 
 struct Planner {
   std::size_t count = 0;
+  void Row(std::int16_t y, std::int16_t z) { PaintRow(*this, y, z); }
   void Cell(std::int16_t x, std::int16_t y, std::int16_t z) {
     CubeInOrder& c = cubes[count++];
     c.cell = CellNumber(x, y, z);
-    c.painted = ColoursOf(sim::universe.current[sim::SlotIndex(x, y, z)]) != nullptr;
+    c.state = sim::universe.current[sim::SlotIndex(x, y, z)];
+    c.painted = ColoursOf(c.state) != nullptr;
     c.faces = ChooseFaces(CachedFaceTests(x, y, z));
     if (c.painted && (c.faces.lowY || c.faces.bottom)) CacheCornerH(x, y, z);
   }
   void Position() const {}
 };
 
+// The planned cubes again, in the same order: a row's living cells are the cubes from the next
+// one on that lie in it at ascending x, so the row's positions are passed in runs between them
+// without reading the universe again.
 struct VisibleCubes {
   std::uint8_t poll;
-  const CellCornerPoints* corners;
+  std::size_t count;
+  std::size_t shown;  // visible cubes still to be drawn
   std::size_t next = 0;
   // A skipped cube's colours, still to be set as its painting would have left them.
   const CellColours* unset = nullptr;
 
-  void Cell(std::int16_t x, std::int16_t y, std::int16_t z) {
-    const std::size_t n = next++;
-    const CubeInOrder& c = cubes[n];
+  void Row(std::int16_t y, std::int16_t z) {
+    const int extentX = sim::universe.extents.x;
+    const int first = CellNumber(1, y, z);
+    int passed = 0;
+    for (;;) {
+      // The position of the row's next living cell, or its end.
+      int at = extentX;
+      if (next < count) {
+        const int k = cubes[next].cell - first;
+        if (k >= passed && k < extentX) at = k;
+      }
+      Positions(at - passed);
+      if (at == extentX) return;
+      Cell(cubes[next++]);
+      Positions(1);
+      passed = at + 1;
+    }
+  }
+  void Cell(const CubeInOrder& c) {
     if (c.faces.bottom) topFacesShown = 0;
     if (c.faces.lowY) highYFacesShown = 0;
-    const CellColours* colours = ColoursOf(sim::universe.current[sim::SlotIndex(x, y, z)]);
+    const CellColours* colours = ColoursOf(c.state);
     if (colours == nullptr) return;
-    if (cubeVisible[n]) {
-      PaintCube(*colours, FacesOfCube(corners[c.cell], c.faces));
+    if (c.visible) {
+      PaintCube(*colours, FacesOfCube(shownCorners[--shown], c.faces));
       unset = nullptr;
     } else {
       unset = colours;
     }
   }
-  void Position() {
-    if (!poll || runPoll == nullptr) return;
+  // The poll after each of `n` positions.
+  void Positions(int n) {
+    if (n == 0 || !poll || runPoll == nullptr) return;
     SetSkippedColours();
-    runPoll();
+    for (int k = 0; k < n; ++k) runPoll();
   }
   void SetSkippedColours() {
     if (unset == nullptr) return;
@@ -193,12 +219,11 @@ void DrawAllCells(std::uint8_t poll) {
   PaintInOrder(planner);
   platform::ViewPortType viewPort{};
   platform::GetViewSettings(viewPort);
-  const KeptCells cells = KeptCellTables();
-  FindVisibleCubes(cubes, planner.count, viewPort, cells, cubeVisible);
+  const std::size_t shown = FindVisibleCubes(cubes, planner.count, viewPort, KeptCellTables(), shownCorners);
 
   topFacesShown = top;
   highYFacesShown = highY;
-  VisibleCubes painter{poll, cells.corners};
+  VisibleCubes painter{poll, planner.count, shown};
   PaintInOrder(painter);
   painter.SetSkippedColours();
 }

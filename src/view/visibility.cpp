@@ -1,6 +1,7 @@
 #include "view/visibility.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "platform/fill_rule.h"
+#include "view/kept_shapes.h"
 
 namespace view {
 
@@ -341,16 +343,21 @@ void GatherCube(const Target& t, const int* x, const int* y, FaceChoice choice) 
   }
 }
 
-// Every pixel of the box (inside the clip rectangle) covered.
-bool BoxCovered(const Box& b) {
+// Every pixel of the box, which lies inside the clip rectangle, covered by the bands it meets:
+// deep inside the picture whole bands are covered.
+inline bool BandsCover(const Box& b) {
+  const unsigned w1 = static_cast<unsigned>(b.x1) >> 6, w2 = static_cast<unsigned>(b.x2) >> 6;
+  const unsigned words = (2u << w2) - (1u << w1);
+  const unsigned last = static_cast<unsigned>(b.y2) / kBandRows;
+  for (unsigned band = static_cast<unsigned>(b.y1) / kBandRows; band <= last; ++band)
+    if ((fullBands[band] & words) != words) return false;
+  return true;
+}
+
+// The same, row by row.
+bool RowsCover(const Box& b) {
   const int w1 = b.x1 >> 6;
   const int b2 = b.x2 - w1 * 64;
-  // Deep inside the picture whole bands are covered.
-  const unsigned words = ((2u << (b.x2 >> 6)) - 1) & ~((1u << w1) - 1);
-  bool bandsFull = true;
-  for (int band = b.y1 / kBandRows; band <= b.y2 / kBandRows && bandsFull; ++band)
-    bandsFull = (fullBands[band] & words) == words;
-  if (bandsFull) return true;
   if (b2 < 64) {
     const Word want = Bits(b.x1 & 63, b2);
     for (int y = b.y1; y <= b.y2; ++y)
@@ -377,25 +384,30 @@ bool BoxCovered(const Box& b) {
   return true;
 }
 
+// Every pixel of the box (inside the clip rectangle) covered.
+inline bool BoxCovered(const Box& b) { return BandsCover(b) || RowsCover(b); }
+
 // A cube at most this many pixels wide and high, inside the clip rectangle, is gathered in one
 // word a row.
 constexpr int kSmall = 64;
 
-// The bands of rows y1..y2 in words w1..w2 after those rows changed.
+// The bands of rows y1..y2 in words w1..w2 after those rows changed. A band is full for good
+// once it is; one that is not is mostly given away by its first row.
 void UpdateBands(int y1, int y2, int w1, int w2) {
   for (int band = y1 / kBandRows; band <= y2 / kBandRows; ++band) {
+    const Word(*rows)[kWords] = covered + band * kBandRows;
     for (int w = w1; w <= w2; ++w) {
-      Word all = kAll;
-      for (int k = 0; k < kBandRows; ++k) all &= covered[band * kBandRows + k][w];
-      if (all == kAll) fullBands[band] = static_cast<std::uint16_t>(fullBands[band] | (1u << w));
+      if ((fullBands[band] >> w) & 1) continue;
+      int k = 0;
+      while (k < kBandRows && rows[k][w] == kAll) ++k;
+      if (k == kBandRows) fullBands[band] = static_cast<std::uint16_t>(fullBands[band] | (1u << w));
     }
   }
 }
 
 // Row bits from column x on into the two words of the mask they fall in; true when one of
 // them was not covered.
-template <class Row>
-bool CoverRows(const Row* rows, int height, int x, int y) {
+bool CoverRows(const Word* rows, int height, int x, int y) {
   const int w1 = x >> 6, shift = x & 63;
   Word fresh = 0;
   for (int k = 0; k < height; ++k) {
@@ -410,12 +422,40 @@ bool CoverRows(const Row* rows, int height, int x, int y) {
   return fresh != 0;
 }
 
-bool SameFaces(FaceChoice a, FaceChoice b) { return a.bottom == b.bottom && a.lowY == b.lowY; }
+// The same for rows of at most 32 bits: on a little-endian machine the 64 pixels from the
+// 32-pixel column group of x on are one unaligned word of the mask, which takes such a row
+// whole.
+bool CoverRows(const std::uint32_t* rows, int height, int x, int y) {
+  if constexpr (std::endian::native != std::endian::little) {
+    Word wide[KeptShape::kMaxRows];
+    for (int k = 0; k < height; ++k) wide[k] = rows[k];
+    return CoverRows(wide, height, x, y);
+  }
+  const int shift = x & 31;
+  const std::size_t offset = static_cast<std::size_t>(x >> 5) * 4;
+  Word fresh = 0;
+  for (int k = 0; k < height; ++k) {
+    unsigned char* at = reinterpret_cast<unsigned char*>(covered[y + k]) + offset;
+    Word window;
+    std::memcpy(&window, at, sizeof window);
+    const Word bits = Word{rows[k]} << shift;
+    fresh |= bits & ~window;
+    window |= bits;
+    std::memcpy(at, &window, sizeof window);
+  }
+  if (fresh != 0) UpdateBands(y, y + height - 1, x >> 6, (x + KeptShape::kColumns - 1) >> 6);
+  return fresh != 0;
+}
 
 // The cube's box in screen pixels, and the part of it inside the clip rectangle.
 struct CubeBoxes {
   Box box, cut;
   bool Empty() const { return cut.x1 > cut.x2 || cut.y1 > cut.y2; }
+  // Its pixels relative to the box do not depend on where the view port puts it.
+  bool Keepable() const {
+    return box.x1 >= clip.x1 && box.x2 <= clip.x2 && box.y1 >= clip.y1 && box.y2 <= clip.y2 &&
+           box.x2 - box.x1 < KeptShape::kColumns && box.y2 - box.y1 < KeptShape::kMaxRows;
+  }
 };
 inline CubeBoxes BoxesOf(const CellBox& b, const Box& clipBox, int dx, int dy) {
   const Box box{b.x1 + dx, b.y1 + dy, b.x2 + dx, b.y2 + dy};
@@ -423,21 +463,16 @@ inline CubeBoxes BoxesOf(const CellBox& b, const Box& clipBox, int dx, int dy) {
                 std::min(box.y2, clipBox.y2)}};
 }
 
-// The cube's pixels into the mask, for a cube whose box is not all covered.
+// The cube's pixels gathered and put into the mask, for a cube whose box is not all covered;
+// a small one's are kept for the cell.
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-bool CoverPixels(const CellCornerPoints& corners, FaceChoice choice, const CubeBoxes& boxes, KeptShape& kept,
-                 std::uint32_t generation) {
+bool GatherPixels(const CellCornerPoints& corners, FaceChoice choice, const CubeBoxes& boxes, std::uint16_t cell) {
   const Box& box = boxes.box;
   const Box& cut = boxes.cut;
   const bool inside = box.x1 >= clip.x1 && box.x2 <= clip.x2 && box.y1 >= clip.y1 && box.y2 <= clip.y2;
   const int width = box.x2 - box.x1 + 1, height = box.y2 - box.y1 + 1;
-  // The pixels relative to the box do not depend on where the view port puts it.
-  const bool keepable = inside && width <= KeptShape::kColumns && height <= KeptShape::kRows;
-  if (keepable && kept.generation == generation && SameFaces(kept.faces, choice))
-    return CoverRows(kept.rows, height, box.x1, box.y1);
-
   int x[8], y[8];
   for (int c = 0; c < 8; ++c) {
     x[c] = corners.at[c].x + originX;
@@ -447,10 +482,10 @@ bool CoverPixels(const CellCornerPoints& corners, FaceChoice choice, const CubeB
     Word rows[kSmall];
     std::memset(rows, 0, sizeof(Word) * static_cast<std::size_t>(height));
     GatherCube<false>(SmallTarget{rows, box.x1, box.y1}, x, y, choice);
-    if (keepable) {
-      kept.generation = generation;
-      kept.faces = choice;
-      for (int k = 0; k < height; ++k) kept.rows[k] = static_cast<std::uint32_t>(rows[k]);
+    if (boxes.Keepable()) {
+      std::uint32_t narrow[KeptShape::kMaxRows];
+      for (int k = 0; k < height; ++k) narrow[k] = static_cast<std::uint32_t>(rows[k]);
+      KeepShape(cell, corners, choice, narrow, height);
     }
     return CoverRows(rows, height, box.x1, box.y1);
   }
@@ -471,6 +506,22 @@ bool CoverPixels(const CellCornerPoints& corners, FaceChoice choice, const CubeB
   }
   if (fresh != 0) UpdateBands(cut.y1, cut.y2, w1, w2);
   return fresh != 0;
+}
+
+// The cube's pixels into the mask, for a cube whose box is not all covered: those kept for the
+// cell when there are, else gathered. `shown` := the corners when a pixel was not covered yet.
+inline bool CoverPixels(const CellCornerPoints& corners, FaceChoice choice, const CubeBoxes& boxes,
+                        std::uint16_t cell, CellCornerPoints& shown) {
+  const KeptShape* kept = boxes.Keepable() ? FindKeptShape(cell, choice) : nullptr;
+  if (kept != nullptr) {
+    if (!CoverRows(kept->rows, kept->rowCount, boxes.box.x1, boxes.box.y1)) return false;
+    // The same corners, read from where the reading goes on.
+    shown = kept->corners;
+    return true;
+  }
+  if (!GatherPixels(corners, choice, boxes, cell)) return false;
+  shown = corners;
+  return true;
 }
 
 }  // namespace
@@ -494,31 +545,34 @@ void ClearCoverage(const platform::ViewPortType& viewPort) {
   UpdateBands(0, kHeight - 1, 0, kWords - 1);
 }
 
-bool CoverCube(const CellCornerPoints& corners, FaceChoice faces, const CellBox& box, KeptShape& kept,
-               std::uint32_t generation) {
+bool CoverCube(const CellCornerPoints& corners, FaceChoice faces, const CellBox& box, std::uint16_t cell) {
   // Every pixel of the faces lies in their corners' box.
   const CubeBoxes boxes = BoxesOf(box, clip, originX, originY);
   if (boxes.Empty() || BoxCovered(boxes.cut)) return false;
-  return CoverPixels(corners, faces, boxes, kept, generation);
+  CellCornerPoints shown;
+  return CoverPixels(corners, faces, boxes, cell, shown);
 }
 
-void FindVisibleCubes(const CubeInOrder* cubes, std::size_t count, const platform::ViewPortType& viewPort,
-                      const KeptCells& cells, std::uint8_t* visible) {
+std::size_t FindVisibleCubes(CubeInOrder* cubes, std::size_t count, const platform::ViewPortType& viewPort,
+                             const KeptCells& cells, CellCornerPoints* shown) {
   ClearCoverage(viewPort);
-  // Copies: the stores into `visible` could otherwise be taken to change them.
+  // Copies: the stores into the cubes could otherwise be taken to change them.
   const Box clipBox = clip;
   const int dx = originX, dy = originY;
+  std::size_t visible = 0;
   for (std::size_t n = count; n-- > 0;) {
-    const CubeInOrder& c = cubes[n];
-    bool fresh = false;
-    if (c.painted) {
-      const bool usesH = c.faces.bottom || c.faces.lowY;
-      const CubeBoxes b = BoxesOf(usesH ? cells.boxesWithH[c.cell] : cells.boxes[c.cell], clipBox, dx, dy);
-      if (!b.Empty() && !BoxCovered(b.cut))
-        fresh = CoverPixels(cells.corners[c.cell], c.faces, b, cells.shapes[c.cell], cells.generation);
-    }
-    visible[n] = fresh;
+    CubeInOrder& c = cubes[n];
+    c.visible = false;
+    if (!c.painted) continue;
+    const CellBox& cell = c.faces.bottom || c.faces.lowY ? cells.boxesWithH[c.cell] : cells.boxes[c.cell];
+    const Box box{cell.x1 + dx, cell.y1 + dy, cell.x2 + dx, cell.y2 + dy};
+    const Box cut{std::max(box.x1, clipBox.x1), std::max(box.y1, clipBox.y1), std::min(box.x2, clipBox.x2),
+                  std::min(box.y2, clipBox.y2)};
+    if (cut.x1 > cut.x2 || cut.y1 > cut.y2 || BandsCover(cut) || RowsCover(cut)) continue;
+    c.visible = CoverPixels(cells.corners[c.cell], c.faces, {box, cut}, c.cell, shown[visible]);
+    visible += c.visible;
   }
+  return visible;
 }
 
 bool Covered(int absoluteX, int absoluteY) {

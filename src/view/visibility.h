@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/graph.h"
+#include "sim/model.h"
 #include "view/corner_cache.h"
 #include "view/cube_faces.h"
 
@@ -15,15 +16,18 @@ namespace view {
 // A living cell's place in the painter's order of one picture.
 struct CubeInOrder {
   std::uint16_t cell;  // index of its corners
+  sim::CellState state;
   FaceChoice faces;
   bool painted;  // false for a state without colours, which draws nothing
+  bool visible;  // it keeps a pixel: set by FindVisibleCubes
 };
 
-// visible[n] := cube n of the `count` cubes, in the painter's order and drawn in the view port,
-// keeps a pixel. Found front to back: from the last cube drawn to the first, over the pixels the
-// cubes after it write. Their corners and boxes are those kept in `cells`.
-void FindVisibleCubes(const CubeInOrder* cubes, std::size_t count, const platform::ViewPortType& viewPort,
-                      const KeptCells& cells, std::uint8_t* visible);
+// Sets `visible` of each of the `count` cubes, in the painter's order and drawn in the view port.
+// Found front to back: from the last cube drawn to the first, over the pixels the cubes after it
+// write. Their corners and boxes are those kept in `cells`. The corners of the visible cubes go
+// to `shown`, the last one drawn first; returns how many there are.
+std::size_t FindVisibleCubes(CubeInOrder* cubes, std::size_t count, const platform::ViewPortType& viewPort,
+                             const KeptCells& cells, CellCornerPoints* shown);
 
 // ---- The mask underneath ----
 //
@@ -41,9 +45,8 @@ void ClearCoverage(const platform::ViewPortType& viewPort);
 
 // True when at least one pixel of the cube's faces (FacesOfCube) was not covered yet; from now
 // on all are. `box` holds the corners the faces use, in view-port pixels. A small cube's pixels
-// are kept in `kept` for the corners of `generation` and taken from there while they last.
-bool CoverCube(const CellCornerPoints& corners, FaceChoice faces, const CellBox& box, KeptShape& kept,
-               std::uint32_t generation);
+// are kept for `cell` (kept_shapes.h) and taken from there while they last.
+bool CoverCube(const CellCornerPoints& corners, FaceChoice faces, const CellBox& box, std::uint16_t cell);
 
 // Whether a pixel of the clip rectangle is covered: for tests.
 bool Covered(int absoluteX, int absoluteY);

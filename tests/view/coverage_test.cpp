@@ -11,8 +11,9 @@
 
 #include "harness/headless_screen.h"
 #include "platform/graph.h"
-#include "view/visibility.h"
 #include "view/cube_faces.h"
+#include "view/kept_shapes.h"
+#include "view/visibility.h"
 
 namespace {
 
@@ -88,7 +89,6 @@ std::string Describe(const view::CubeFaces& f, const Port& p) {
 TEST_F(Coverage, TakesExactlyThePixelsFillPolyWrites) {
   std::mt19937 rng(14);
   const int reaches[] = {3, 8, 15, 40, 300, 3000};
-  view::KeptShape previous{};
   for (int n = 0; n < 1000; ++n) {
     const Port& port = kPorts[n % 4];
     const int reach = reaches[(n / 16) % 6];
@@ -123,18 +123,18 @@ TEST_F(Coverage, TakesExactlyThePixelsFillPolyWrites) {
     for (int y = y1; y <= y2; ++y)
       for (int x = x1; x <= x2; ++x) written += screen[y * platform::kScreenWidth + x] != 0;
 
-    // Gathered, then taken from what was kept, then gathered again though a shape of other
-    // corners is kept, for corners of another generation.
-    view::KeptShape kept{};
+    // Gathered though the shape of the last corners was kept for the same cell until it was
+    // forgotten, then taken from what was kept, then gathered for another cell though the first
+    // keeps a shape.
+    view::ForgetKeptShapes();
     struct Pass {
       const char* name;
-      view::KeptShape* shape;
-      std::uint32_t generation;
+      std::uint16_t cell;
     };
-    for (const Pass& pass : {Pass{"gathered", &kept, 1}, Pass{"kept", &kept, 1}, Pass{"other kept", &previous, 2}}) {
+    for (const Pass& pass : {Pass{"gathered", 5}, Pass{"kept", 5}, Pass{"other cell", 6}}) {
       SCOPED_TRACE(pass.name);
       view::ClearCoverage(vp);
-      EXPECT_EQ(view::CoverCube(corners, choice, BoxOf(corners, choice), *pass.shape, pass.generation), written > 0)
+      EXPECT_EQ(view::CoverCube(corners, choice, BoxOf(corners, choice), pass.cell), written > 0)
           << Describe(faces, port);
       int covered = 0, differing = 0, firstX = -1, firstY = -1;
       for (int y = y1; y <= y2; ++y)
@@ -146,10 +146,8 @@ TEST_F(Coverage, TakesExactlyThePixelsFillPolyWrites) {
       ASSERT_EQ(differing, 0) << "first at " << firstX << "," << firstY << "; " << Describe(faces, port);
       EXPECT_EQ(covered, written) << Describe(faces, port);
     }
-    previous = kept;
-    previous.generation = 3;
     // Everything is covered now.
-    EXPECT_FALSE(view::CoverCube(corners, choice, BoxOf(corners, choice), kept, 1)) << Describe(faces, port);
+    EXPECT_FALSE(view::CoverCube(corners, choice, BoxOf(corners, choice), 5)) << Describe(faces, port);
   }
 }
 
@@ -189,8 +187,8 @@ TEST_F(Coverage, FindsTheOnePixelNotYetCovered) {
   };
   for (const Case& c : cases) {
     const view::CellCornerPoints r = rectangle(c.x1, c.y1, c.x2, c.y2);
-    view::KeptShape none{};
-    EXPECT_EQ(view::CoverCube(r, {false, false}, BoxOf(r, {false, false}), none, 1), c.fresh)
+    view::ForgetKeptShapes();
+    EXPECT_EQ(view::CoverCube(r, {false, false}, BoxOf(r, {false, false}), 1), c.fresh)
         << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2;
   }
   EXPECT_TRUE(view::Covered(101 + 10, 31 + 10));

@@ -1,0 +1,34 @@
+// The pixels of small cubes as the visibility gathered them, kept with the cubes' corners from
+// one picture to the next while the corners stay the same (the corner cache forgets both at
+// once). They are stored one after the other in the order they were gathered, which is the
+// order in which the next picture of the same view asks for them again: a picture reads them as
+// one stream, where a table by cell would cost a scattered read for every cube that shows.
+#pragma once
+
+#include <cstdint>
+
+#include "view/cell_corners.h"
+#include "view/cube_faces.h"
+
+namespace view {
+
+struct KeptShape {
+  static constexpr int kColumns = 32;
+  static constexpr int kMaxRows = 64;
+  CellCornerPoints corners;
+  FaceChoice faces;
+  std::uint8_t rowCount;
+  // Bit i of row k is the pixel i to the right of and k below the top left corner of the box of
+  // the corners the faces use.
+  const std::uint32_t* rows;
+};
+
+// What is kept for the cell with these faces, or nullptr.
+const KeptShape* FindKeptShape(std::uint16_t cell, FaceChoice faces);
+// Keeps the cell's shape in place of what it had; when the store is full, everything kept so far
+// is forgotten first.
+void KeepShape(std::uint16_t cell, const CellCornerPoints& corners, FaceChoice faces, const std::uint32_t* rows,
+               int rowCount);
+void ForgetKeptShapes();
+
+}  // namespace view
