@@ -1,6 +1,7 @@
 #include "view/corner_cache.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "view/kept_shapes.h"
 #include "view/view_settings.h"
@@ -9,11 +10,7 @@ namespace view {
 
 namespace corner_cache_detail {
 
-FaceTests tests[kMaxCells];
-// The generation in which a cell's corners (all but H), and its H, were projected; 0 never.
-std::uint32_t projected[kMaxCells];
-std::uint32_t projectedH[kMaxCells];
-std::uint32_t generation = 0;
+std::uint8_t known[kMaxCells];
 
 }  // namespace corner_cache_detail
 
@@ -25,19 +22,17 @@ CellCornerPoints corners[kMaxCells];
 CellBox boxes[kMaxCells];
 CellBox boxesWithH[kMaxCells];
 std::int8_t spacing = 0;
+bool begun = false;
 
 }  // namespace
 
 void BeginCornerCache() {
   const bool changed = ProjectionChangedSinceAsked() || viewSettings.cellSpacing != spacing;
-  if (!changed && generation != 0) return;
+  if (!changed && begun) return;
+  begun = true;
   spacing = viewSettings.cellSpacing;
   ForgetKeptShapes();
-  if (++generation == 0) {
-    std::fill(std::begin(projected), std::end(projected), 0u);
-    std::fill(std::begin(projectedH), std::end(projectedH), 0u);
-    generation = 1;
-  }
+  std::fill(std::begin(known), std::end(known), std::uint8_t{0});
 }
 
 FaceTests corner_cache_detail::ProjectCell(std::int16_t x, std::int16_t y, std::int16_t z) {
@@ -50,9 +45,10 @@ FaceTests corner_cache_detail::ProjectCell(std::int16_t x, std::int16_t y, std::
     b = {std::min(b.x1, c.at[k].x), std::min(b.y1, c.at[k].y), std::max(b.x2, c.at[k].x), std::max(b.y2, c.at[k].y)};
   }
   boxes[n] = b;
-  tests[n] = TestFaces(c);
-  projected[n] = generation;
-  return tests[n];
+  const FaceTests tests = TestFaces(c);
+  known[n] = static_cast<std::uint8_t>(kCorners | (tests.bottom ? kBottom : 0) | (tests.lowYWhileTop ? kLowYWhileTop : 0) |
+                                       (tests.lowYWhileBottom ? kLowYWhileBottom : 0));
+  return tests;
 }
 
 void corner_cache_detail::ProjectCornerH(std::int16_t x, std::int16_t y, std::int16_t z) {
@@ -62,7 +58,7 @@ void corner_cache_detail::ProjectCornerH(std::int16_t x, std::int16_t y, std::in
                spacing, spacing, static_cast<std::int8_t>(-spacing), h.x, h.y);
   const CellBox& b = boxes[n];
   boxesWithH[n] = {std::min(b.x1, h.x), std::min(b.y1, h.y), std::max(b.x2, h.x), std::max(b.y2, h.y)};
-  projectedH[n] = generation;
+  known[n] = static_cast<std::uint8_t>(known[n] | kCornerH);
 }
 
 KeptCells KeptCellTables() { return {corners, boxes, boxesWithH}; }

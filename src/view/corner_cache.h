@@ -44,23 +44,29 @@ KeptCells KeptCellTables();
 
 // The tables behind the kept cells; a picture reads them through the functions above.
 namespace corner_cache_detail {
-extern FaceTests tests[kMaxCells];
-extern std::uint32_t projected[kMaxCells];
-extern std::uint32_t projectedH[kMaxCells];
-extern std::uint32_t generation;
+// What is known of a cell, in one byte so that a picture's walk over the cells reads little.
+enum Known : std::uint8_t {
+  kCorners = 1,  // its corners but H are projected, its box and these tests found:
+  kBottom = 2,
+  kLowYWhileTop = 4,
+  kLowYWhileBottom = 8,
+  kCornerH = 16,  // its H is projected and its box with H found
+};
+extern std::uint8_t known[kMaxCells];
 FaceTests ProjectCell(std::int16_t x, std::int16_t y, std::int16_t z);
 void ProjectCornerH(std::int16_t x, std::int16_t y, std::int16_t z);
 }  // namespace corner_cache_detail
 
 inline FaceTests CachedFaceTests(std::int16_t x, std::int16_t y, std::int16_t z) {
   namespace d = corner_cache_detail;
-  const std::uint16_t n = CellNumber(x, y, z);
-  return d::projected[n] == d::generation ? d::tests[n] : d::ProjectCell(x, y, z);
+  const std::uint8_t k = d::known[CellNumber(x, y, z)];
+  if (!(k & d::kCorners)) return d::ProjectCell(x, y, z);
+  return {(k & d::kBottom) != 0, (k & d::kLowYWhileTop) != 0, (k & d::kLowYWhileBottom) != 0};
 }
 
 inline void CacheCornerH(std::int16_t x, std::int16_t y, std::int16_t z) {
   namespace d = corner_cache_detail;
-  if (d::projectedH[CellNumber(x, y, z)] != d::generation) d::ProjectCornerH(x, y, z);
+  if (!(d::known[CellNumber(x, y, z)] & d::kCornerH)) d::ProjectCornerH(x, y, z);
 }
 
 // Whether ProjectPoint may give other points than when this was last asked: the rotation, the

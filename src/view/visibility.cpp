@@ -510,7 +510,12 @@ bool GatherPixels(const CellCornerPoints& corners, FaceChoice choice, const Cube
 
 // The cube's pixels into the mask, for a cube whose box is not all covered: those kept for the
 // cell when there are, else gathered. `shown` := the corners when a pixel was not covered yet.
-inline bool CoverPixels(const CellCornerPoints& corners, FaceChoice choice, const CubeBoxes& boxes,
+// Out of line: the loop over the cubes, most of which go no further than their box, keeps its
+// registers.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+bool CoverPixels(const CellCornerPoints& corners, FaceChoice choice, const CubeBoxes& boxes,
                         std::uint16_t cell, CellCornerPoints& shown) {
   const KeptShape* kept = boxes.Keepable() ? FindKeptShape(cell, choice) : nullptr;
   if (kept != nullptr) {
