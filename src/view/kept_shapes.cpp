@@ -10,10 +10,11 @@ namespace view {
 
 namespace {
 
-// Room for every cell's shape once, at 20 rows a shape: more than the largest universe at the
-// main screen's nearest view needs; a view that needs more now and then starts over.
+// Room for every cell's shape once, at 32 rows for the three faces of a cube: more than the
+// largest universe at the main screen's nearest view needs; a view that needs more now and then
+// starts over.
 constexpr std::size_t kMaxShapes = kMaxCells;
-constexpr std::size_t kMaxRows = 20 * static_cast<std::size_t>(kMaxCells);
+constexpr std::size_t kMaxRows = 32 * static_cast<std::size_t>(kMaxCells);
 
 KeptShape shapes[kMaxShapes];
 std::uint32_t rowStore[kMaxRows];
@@ -32,14 +33,14 @@ const KeptShape* FindKeptShape(std::uint16_t cell, FaceChoice faces) {
   return SameFaces(s.faces, faces) ? &s : nullptr;
 }
 
-void KeepShape(std::uint16_t cell, const CellCornerPoints& corners, FaceChoice faces, const std::uint32_t* rows,
-               int rowCount) {
-  const auto count = static_cast<std::size_t>(rowCount);
+void KeepShape(std::uint16_t cell, const CellCornerPoints& corners, FaceChoice faces, int height,
+               const FaceRows (&face)[3], const std::uint32_t* rows) {
+  const std::size_t count = std::size_t{face[0].count} + face[1].count + face[2].count;
   if (shapeCount == kMaxShapes || kMaxRows - rowsUsed < count) ForgetKeptShapes();
   std::uint32_t* kept = rowStore + rowsUsed;
   std::copy(rows, rows + count, kept);
   rowsUsed += count;
-  shapes[shapeCount] = {corners, faces, static_cast<std::uint8_t>(rowCount), kept};
+  shapes[shapeCount] = {corners, faces, static_cast<std::uint8_t>(height), {face[0], face[1], face[2]}, kept};
   shapeOf[cell] = static_cast<std::uint32_t>(++shapeCount);
 }
 

@@ -12,23 +12,30 @@
 
 namespace view {
 
+// The rows of the cube's box that one face's pixels lie on.
+struct FaceRows {
+  std::uint8_t first, count;
+};
+
+// Each of the three faces' pixels (FacesOfCube's order) apart.
 struct KeptShape {
   static constexpr int kColumns = 32;
   static constexpr int kMaxRows = 64;
   CellCornerPoints corners;
   FaceChoice faces;
-  std::uint8_t rowCount;
-  // Bit i of row k is the pixel i to the right of and k below the top left corner of the box of
-  // the corners the faces use.
+  std::uint8_t height;  // of the box
+  FaceRows face[3];
+  // Bit i of row k of a face is the pixel i to the right of the box's left column, on the box's
+  // row face[f].first + k; the faces' rows follow one another.
   const std::uint32_t* rows;
 };
 
 // What is kept for the cell with these faces, or nullptr.
 const KeptShape* FindKeptShape(std::uint16_t cell, FaceChoice faces);
-// Keeps the cell's shape in place of what it had; when the store is full, everything kept so far
-// is forgotten first.
-void KeepShape(std::uint16_t cell, const CellCornerPoints& corners, FaceChoice faces, const std::uint32_t* rows,
-               int rowCount);
+// Keeps the cell's shape in place of what it had: the faces' rows one after the other, as in
+// KeptShape. When the store is full, everything kept so far is forgotten first.
+void KeepShape(std::uint16_t cell, const CellCornerPoints& corners, FaceChoice faces, int height,
+               const FaceRows (&face)[3], const std::uint32_t* rows);
 void ForgetKeptShapes();
 
 }  // namespace view

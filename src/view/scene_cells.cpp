@@ -56,13 +56,18 @@ FaceChoice ChooseFaces(FaceTests tests) {
   return {tests.bottom, lowY};
 }
 
-void PaintCube(const CellColours& colours, const CubeFaces& faces) {
-  SetCellColours(colours.yFace, colours.frame);
-  platform::FillPoly(CubeFaces::kPoints, faces.face[0]);
-  SetCellColours(colours.xFace, colours.frame);
-  platform::FillPoly(CubeFaces::kPoints, faces.face[1]);
-  SetCellColours(colours.horizontal, colours.frame);
-  platform::FillPoly(CubeFaces::kPoints, faces.face[2]);
+constexpr unsigned kEveryFace = (1u << CubeFaces::kCount) - 1;
+
+// The faces in `shows` (bit f for face f); the colours are left as the last face sets them,
+// drawn or not.
+void PaintCube(const CellColours& colours, const CubeFaces& faces, unsigned shows) {
+  const std::uint8_t fills[CubeFaces::kCount] = {colours.yFace, colours.xFace, colours.horizontal};
+  for (int f = 0; f < CubeFaces::kCount; ++f) {
+    if (!((shows >> f) & 1)) continue;
+    SetCellColours(fills[f], colours.frame);
+    platform::FillPoly(CubeFaces::kPoints, faces.face[f]);
+  }
+  if (!((shows >> (CubeFaces::kCount - 1)) & 1)) SetCellColours(colours.horizontal, colours.frame);
 }
 
 // The painter's order, row by row through the painter's Row(y, z). A row walked position by
@@ -171,8 +176,8 @@ struct VisibleCubes {
     if (c.faces.lowY) highYFacesShown = 0;
     const CellColours* colours = ColoursOf(c.state);
     if (colours == nullptr) return;
-    if (c.visible) {
-      PaintCube(*colours, FacesOfCube(shownCorners[--shown], c.faces));
+    if (c.shows != 0) {
+      PaintCube(*colours, FacesOfCube(shownCorners[--shown], c.faces), c.shows);
       unset = nullptr;
     } else {
       unset = colours;
@@ -245,7 +250,7 @@ void DrawCell(std::int16_t x, std::int16_t y, std::int16_t z) {
     ProjectPoint(static_cast<std::int16_t>(x - 1), static_cast<std::int16_t>(y - 1), static_cast<std::int16_t>(z - 1),
                  s, s, static_cast<std::int8_t>(-s), corners.at[CornerH].x, corners.at[CornerH].y);
   }
-  PaintCube(*colours, FacesOfCube(corners, faces));
+  PaintCube(*colours, FacesOfCube(corners, faces), kEveryFace);
 }
 
 void SetCellColours(std::uint8_t fill, std::uint8_t frame) {

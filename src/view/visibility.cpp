@@ -42,32 +42,6 @@ int originX = 0, originY = 0;
 // Bits lo..hi of a word, 0 <= lo <= hi <= 63.
 inline Word Bits(int lo, int hi) { return (kAll << lo) & (kAll >> (63 - hi)); }
 
-// The corners of each outline edge of the cube, every edge that two faces share taken once, by
-// the face choice (bottom * 2 + lowY).
-struct CubeEdges {
-  int count;
-  CellCorner from[12], to[12];
-};
-constexpr CubeEdges EdgesOf(FaceChoice choice) {
-  const FaceCorners& f = kFaceCorners[choice.bottom * 2 + choice.lowY];
-  CubeEdges e{};
-  for (const auto& face : f.at) {
-    for (int i = 0; i < 4; ++i) {
-      const CellCorner a = face[i], b = face[(i + 1) % 4];
-      bool seen = false;
-      for (int k = 0; k < e.count; ++k)
-        seen = seen || (e.from[k] == a && e.to[k] == b) || (e.from[k] == b && e.to[k] == a);
-      if (seen) continue;
-      e.from[e.count] = a;
-      e.to[e.count] = b;
-      ++e.count;
-    }
-  }
-  return e;
-}
-constexpr CubeEdges kCubeEdges[4] = {EdgesOf({false, false}), EdgesOf({false, true}), EdgesOf({true, false}),
-                                     EdgesOf({true, true})};
-
 // Where a large or clipped cube's pixels are gathered: pixel (x, y) is bit x % 64 of word
 // x / 64 of shape[y].
 struct WideTarget {
@@ -317,29 +291,35 @@ void OutlineEdge(const SmallTarget& t, int fromX, int fromY, int toX, int toY) {
   }
 }
 
-// The cube's faces and outline, as FillPoly draws the faces one after the other.
-template <bool kClipped, class Target>
-void GatherCube(const Target& t, const int* x, const int* y, FaceChoice choice) {
-  const FaceCorners& corners = kFaceCorners[choice.bottom * 2 + choice.lowY];
-  for (const auto& face : corners.at) {
-    int fx[4], fy[4];
-    int top = y[face[0]], bottom = top;
-    for (int i = 0; i < 4; ++i) {
-      fx[i] = x[face[i]];
-      fy[i] = y[face[i]];
-      top = std::min(top, fy[i]);
-      bottom = std::max(bottom, fy[i]);
-    }
-    const int rowLo = kClipped ? std::max(top, clip.y1) : top;
-    const int rowHi = kClipped ? std::min(bottom, clip.y2) : bottom;
-    if (rowLo <= rowHi && !FillTiled(t, fx, fy)) FillQuad<kClipped, Target>(t, fx, fy, rowLo, rowHi);
+// One face's corners, and the rows from its top to its bottom.
+struct Face {
+  int x[4], y[4];
+  int top, bottom;
+};
+inline Face FaceOf(const int* x, const int* y, const CellCorner (&corners)[4]) {
+  Face f{};
+  f.top = f.bottom = y[corners[0]];
+  for (int i = 0; i < 4; ++i) {
+    f.x[i] = x[corners[i]];
+    f.y[i] = y[corners[i]];
+    f.top = std::min(f.top, f.y[i]);
+    f.bottom = std::max(f.bottom, f.y[i]);
   }
-  const CubeEdges& edges = kCubeEdges[choice.bottom * 2 + choice.lowY];
-  for (int k = 0; k < edges.count; ++k) {
+  return f;
+}
+
+// A face's pixels as FillPoly draws them: the interior, then the outline.
+template <bool kClipped, class Target>
+void GatherFace(const Target& t, const Face& f) {
+  const int rowLo = kClipped ? std::max(f.top, clip.y1) : f.top;
+  const int rowHi = kClipped ? std::min(f.bottom, clip.y2) : f.bottom;
+  if (rowLo <= rowHi && !FillTiled(t, f.x, f.y)) FillQuad<kClipped, Target>(t, f.x, f.y, rowLo, rowHi);
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
     if constexpr (std::is_same_v<Target, SmallTarget>)
-      OutlineEdge(t, x[edges.from[k]], y[edges.from[k]], x[edges.to[k]], y[edges.to[k]]);
+      OutlineEdge(t, f.x[i], f.y[i], f.x[j], f.y[j]);
     else
-      OutlineEdge<kClipped, Target>(t, x[edges.from[k]], y[edges.from[k]], x[edges.to[k]], y[edges.to[k]]);
+      OutlineEdge<kClipped, Target>(t, f.x[i], f.y[i], f.x[j], f.y[j]);
   }
 }
 
@@ -406,8 +386,8 @@ void UpdateBands(int y1, int y2, int w1, int w2) {
 }
 
 // Row bits from column x on into the two words of the mask they fall in; true when one of
-// them was not covered.
-bool CoverRows(const Word* rows, int height, int x, int y) {
+// them was not covered. The bands are the caller's to bring up to date.
+bool OrRows(const Word* rows, int height, int x, int y) {
   const int w1 = x >> 6, shift = x & 63;
   Word fresh = 0;
   for (int k = 0; k < height; ++k) {
@@ -418,18 +398,17 @@ bool CoverRows(const Word* rows, int height, int x, int y) {
     row[0] |= low;
     row[1] |= high;
   }
-  if (fresh != 0) UpdateBands(y, y + height - 1, w1, w1 + 1);
   return fresh != 0;
 }
 
 // The same for rows of at most 32 bits: on a little-endian machine the 64 pixels from the
 // 32-pixel column group of x on are one unaligned word of the mask, which takes such a row
 // whole.
-bool CoverRows(const std::uint32_t* rows, int height, int x, int y) {
+bool OrRows(const std::uint32_t* rows, int height, int x, int y) {
   if constexpr (std::endian::native != std::endian::little) {
     Word wide[KeptShape::kMaxRows];
     for (int k = 0; k < height; ++k) wide[k] = rows[k];
-    return CoverRows(wide, height, x, y);
+    return OrRows(wide, height, x, y);
   }
   const int shift = x & 31;
   const std::size_t offset = static_cast<std::size_t>(x >> 5) * 4;
@@ -443,9 +422,11 @@ bool CoverRows(const std::uint32_t* rows, int height, int x, int y) {
     window |= bits;
     std::memcpy(at, &window, sizeof window);
   }
-  if (fresh != 0) UpdateBands(y, y + height - 1, x >> 6, (x + KeptShape::kColumns - 1) >> 6);
   return fresh != 0;
 }
+
+// A set of faces by FacesOfCube's numbers: bit f for face f.
+using FaceSet = std::uint8_t;
 
 // The cube's box in screen pixels, and the part of it inside the clip rectangle.
 struct CubeBoxes {
@@ -463,12 +444,14 @@ inline CubeBoxes BoxesOf(const CellBox& b, const Box& clipBox, int dx, int dy) {
                 std::min(box.y2, clipBox.y2)}};
 }
 
-// The cube's pixels gathered and put into the mask, for a cube whose box is not all covered;
-// a small one's are kept for the cell.
+// The faces of the cube, whose box is not all covered, that keep a pixel: each face's pixels
+// gathered and put into the mask, the last face drawn first, so that a face counts only the
+// pixels that neither the cubes after it nor its cube's later faces cover. A small cube's faces
+// are kept for the cell.
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-bool GatherPixels(const CellCornerPoints& corners, FaceChoice choice, const CubeBoxes& boxes, std::uint16_t cell) {
+FaceSet GatherPixels(const CellCornerPoints& corners, FaceChoice choice, const CubeBoxes& boxes, std::uint16_t cell) {
   const Box& box = boxes.box;
   const Box& cut = boxes.cut;
   const bool inside = box.x1 >= clip.x1 && box.x2 <= clip.x2 && box.y1 >= clip.y1 && box.y2 <= clip.y2;
@@ -478,55 +461,79 @@ bool GatherPixels(const CellCornerPoints& corners, FaceChoice choice, const Cube
     x[c] = corners.at[c].x + originX;
     y[c] = corners.at[c].y + originY;
   }
+  const FaceCorners& faceCorners = kFaceCorners[choice.bottom * 2 + choice.lowY];
+  FaceSet shows = 0;
   if (inside && width <= kSmall && height <= kSmall) {
-    Word rows[kSmall];
-    std::memset(rows, 0, sizeof(Word) * static_cast<std::size_t>(height));
-    GatherCube<false>(SmallTarget{rows, box.x1, box.y1}, x, y, choice);
-    if (boxes.Keepable()) {
-      std::uint32_t narrow[KeptShape::kMaxRows];
-      for (int k = 0; k < height; ++k) narrow[k] = static_cast<std::uint32_t>(rows[k]);
-      KeepShape(cell, corners, choice, narrow, height);
+    FaceRows rowsOf[3];
+    Word rows[3][kSmall];
+    for (int f = 2; f >= 0; --f) {
+      const Face face = FaceOf(x, y, faceCorners.at[f]);
+      rowsOf[f] = {static_cast<std::uint8_t>(face.top - box.y1), static_cast<std::uint8_t>(face.bottom - face.top + 1)};
+      std::memset(rows[f], 0, sizeof(Word) * static_cast<std::size_t>(height));
+      GatherFace<false>(SmallTarget{rows[f], box.x1, box.y1}, face);
+      if (OrRows(rows[f] + rowsOf[f].first, rowsOf[f].count, box.x1, face.top)) shows |= 1u << f;
     }
-    return CoverRows(rows, height, box.x1, box.y1);
+    if (boxes.Keepable()) {
+      std::uint32_t narrow[3 * KeptShape::kMaxRows];
+      int n = 0;
+      for (int f = 0; f < 3; ++f)
+        for (int k = 0; k < rowsOf[f].count; ++k) narrow[n++] = static_cast<std::uint32_t>(rows[f][rowsOf[f].first + k]);
+      KeepShape(cell, corners, choice, height, rowsOf, narrow);
+    }
+    if (shows != 0) UpdateBands(box.y1, box.y2, box.x1 >> 6, (box.x1 >> 6) + 1);
+    return shows;
   }
 
-  if (inside)
-    GatherCube<false>(WideTarget{}, x, y, choice);
-  else
-    GatherCube<true>(WideTarget{}, x, y, choice);
-  Word fresh = 0;
   const int w1 = cut.x1 >> 6, w2 = cut.x2 >> 6;
-  for (int row = cut.y1; row <= cut.y2; ++row) {
-    for (int w = w1; w <= w2; ++w) {
-      const Word s = shape[row][w];
-      fresh |= s & ~covered[row][w];
-      covered[row][w] |= s;
-      shape[row][w] = 0;
+  for (int f = 2; f >= 0; --f) {
+    const Face face = FaceOf(x, y, faceCorners.at[f]);
+    if (inside)
+      GatherFace<false>(WideTarget{}, face);
+    else
+      GatherFace<true>(WideTarget{}, face);
+    Word fresh = 0;
+    const int rowLo = std::max(face.top, cut.y1), rowHi = std::min(face.bottom, cut.y2);
+    for (int row = rowLo; row <= rowHi; ++row) {
+      for (int w = w1; w <= w2; ++w) {
+        const Word s = shape[row][w];
+        fresh |= s & ~covered[row][w];
+        covered[row][w] |= s;
+        shape[row][w] = 0;
+      }
     }
+    if (fresh != 0) shows |= 1u << f;
   }
-  if (fresh != 0) UpdateBands(cut.y1, cut.y2, w1, w2);
-  return fresh != 0;
+  if (shows != 0) UpdateBands(cut.y1, cut.y2, w1, w2);
+  return shows;
 }
 
-// The cube's pixels into the mask, for a cube whose box is not all covered: those kept for the
-// cell when there are, else gathered. `shown` := the corners when a pixel was not covered yet.
+// The faces of the cube, whose box is not all covered, that keep a pixel, as GatherPixels finds
+// them: from the faces kept for the cell when there are, else gathered. `shown` := the corners
+// when there is one.
 // Out of line: the loop over the cubes, most of which go no further than their box, keeps its
 // registers.
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-bool CoverPixels(const CellCornerPoints& corners, FaceChoice choice, const CubeBoxes& boxes,
-                        std::uint16_t cell, CellCornerPoints& shown) {
+FaceSet CoverPixels(const CellCornerPoints& corners, FaceChoice choice, const CubeBoxes& boxes, std::uint16_t cell,
+                    CellCornerPoints& shown) {
   const KeptShape* kept = boxes.Keepable() ? FindKeptShape(cell, choice) : nullptr;
-  if (kept != nullptr) {
-    if (!CoverRows(kept->rows, kept->rowCount, boxes.box.x1, boxes.box.y1)) return false;
-    // The same corners, read from where the reading goes on.
-    shown = kept->corners;
-    return true;
+  if (kept == nullptr) {
+    const FaceSet shows = GatherPixels(corners, choice, boxes, cell);
+    if (shows != 0) shown = corners;
+    return shows;
   }
-  if (!GatherPixels(corners, choice, boxes, cell)) return false;
-  shown = corners;
-  return true;
+  const int x = boxes.box.x1, y = boxes.box.y1;
+  const std::uint32_t* rows[3] = {kept->rows, kept->rows + kept->face[0].count,
+                                  kept->rows + kept->face[0].count + kept->face[1].count};
+  FaceSet shows = 0;
+  for (int f = 2; f >= 0; --f)
+    if (OrRows(rows[f], kept->face[f].count, x, y + kept->face[f].first)) shows |= 1u << f;
+  if (shows == 0) return 0;
+  UpdateBands(y, y + kept->height - 1, x >> 6, (x + KeptShape::kColumns - 1) >> 6);
+  // The same corners, read from where the reading goes on.
+  shown = kept->corners;
+  return shows;
 }
 
 }  // namespace
@@ -550,10 +557,10 @@ void ClearCoverage(const platform::ViewPortType& viewPort) {
   UpdateBands(0, kHeight - 1, 0, kWords - 1);
 }
 
-bool CoverCube(const CellCornerPoints& corners, FaceChoice faces, const CellBox& box, std::uint16_t cell) {
+std::uint8_t CoverCube(const CellCornerPoints& corners, FaceChoice faces, const CellBox& box, std::uint16_t cell) {
   // Every pixel of the faces lies in their corners' box.
   const CubeBoxes boxes = BoxesOf(box, clip, originX, originY);
-  if (boxes.Empty() || BoxCovered(boxes.cut)) return false;
+  if (boxes.Empty() || BoxCovered(boxes.cut)) return 0;
   CellCornerPoints shown;
   return CoverPixels(corners, faces, boxes, cell, shown);
 }
@@ -567,15 +574,15 @@ std::size_t FindVisibleCubes(CubeInOrder* cubes, std::size_t count, const platfo
   std::size_t visible = 0;
   for (std::size_t n = count; n-- > 0;) {
     CubeInOrder& c = cubes[n];
-    c.visible = false;
+    c.shows = 0;
     if (!c.painted) continue;
     const CellBox& cell = c.faces.bottom || c.faces.lowY ? cells.boxesWithH[c.cell] : cells.boxes[c.cell];
     const Box box{cell.x1 + dx, cell.y1 + dy, cell.x2 + dx, cell.y2 + dy};
     const Box cut{std::max(box.x1, clipBox.x1), std::max(box.y1, clipBox.y1), std::min(box.x2, clipBox.x2),
                   std::min(box.y2, clipBox.y2)};
     if (cut.x1 > cut.x2 || cut.y1 > cut.y2 || BandsCover(cut) || RowsCover(cut)) continue;
-    c.visible = CoverPixels(cells.corners[c.cell], c.faces, {box, cut}, c.cell, shown[visible]);
-    visible += c.visible;
+    c.shows = CoverPixels(cells.corners[c.cell], c.faces, {box, cut}, c.cell, shown[visible]);
+    visible += c.shows != 0;
   }
   return visible;
 }

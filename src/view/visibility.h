@@ -19,10 +19,12 @@ struct CubeInOrder {
   sim::CellState state;
   FaceChoice faces;
   bool painted;  // false for a state without colours, which draws nothing
-  bool visible;  // it keeps a pixel: set by FindVisibleCubes
+  // Its faces, by FacesOfCube's numbers (bit f for face f), that keep a pixel: set by
+  // FindVisibleCubes. A cube with none is hidden.
+  std::uint8_t shows;
 };
 
-// Sets `visible` of each of the `count` cubes, in the painter's order and drawn in the view port.
+// Sets `shows` of each of the `count` cubes, in the painter's order and drawn in the view port.
 // Found front to back: from the last cube drawn to the first, over the pixels the cubes after it
 // write. Their corners and boxes are those kept in `cells`. The corners of the visible cubes go
 // to `shown`, the last one drawn first; returns how many there are.
@@ -43,10 +45,11 @@ std::size_t FindVisibleCubes(CubeInOrder* cubes, std::size_t count, const platfo
 // screen's when its clip flag is off).
 void ClearCoverage(const platform::ViewPortType& viewPort);
 
-// True when at least one pixel of the cube's faces (FacesOfCube) was not covered yet; from now
-// on all are. `box` holds the corners the faces use, in view-port pixels. A small cube's pixels
-// are kept for `cell` (kept_shapes.h) and taken from there while they last.
-bool CoverCube(const CellCornerPoints& corners, FaceChoice faces, const CellBox& box, std::uint16_t cell);
+// The cube's faces (FacesOfCube's, bit f for face f) with at least one pixel that was not
+// covered yet and that no later face of the cube covers; from now on all are covered. `box`
+// holds the corners the faces use, in view-port pixels. A small cube's pixels are kept for
+// `cell` (kept_shapes.h) and taken from there while they last.
+std::uint8_t CoverCube(const CellCornerPoints& corners, FaceChoice faces, const CellBox& box, std::uint16_t cell);
 
 // Whether a pixel of the clip rectangle is covered: for tests.
 bool Covered(int absoluteX, int absoluteY);

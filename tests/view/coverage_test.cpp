@@ -134,7 +134,7 @@ TEST_F(Coverage, TakesExactlyThePixelsFillPolyWrites) {
     for (const Pass& pass : {Pass{"gathered", 5}, Pass{"kept", 5}, Pass{"other cell", 6}}) {
       SCOPED_TRACE(pass.name);
       view::ClearCoverage(vp);
-      EXPECT_EQ(view::CoverCube(corners, choice, BoxOf(corners, choice), pass.cell), written > 0)
+      EXPECT_EQ(view::CoverCube(corners, choice, BoxOf(corners, choice), pass.cell) != 0, written > 0)
           << Describe(faces, port);
       int covered = 0, differing = 0, firstX = -1, firstY = -1;
       for (int y = y1; y <= y2; ++y)
@@ -147,8 +147,58 @@ TEST_F(Coverage, TakesExactlyThePixelsFillPolyWrites) {
       EXPECT_EQ(covered, written) << Describe(faces, port);
     }
     // Everything is covered now.
-    EXPECT_FALSE(view::CoverCube(corners, choice, BoxOf(corners, choice), 5)) << Describe(faces, port);
+    EXPECT_EQ(view::CoverCube(corners, choice, BoxOf(corners, choice), 5), 0) << Describe(faces, port);
   }
+}
+
+// A cube drawn under another that overlaps it: the faces the mask finds keeping a pixel are
+// exactly those of which FillPoly leaves a pixel, by the fill or the outline, once its own later
+// faces and the other cube are drawn; gathered, and taken from what was kept.
+TEST_F(Coverage, AFaceKeepsAPixelExactlyWhenItShowsInTheFrame) {
+  std::mt19937 rng(41);
+  const int reaches[] = {3, 6, 10, 15, 40};
+  int partly = 0;
+  for (int n = 0; n < 600; ++n) {
+    const Port& port = kPorts[n % 4];
+    const int reach = reaches[(n / 4) % 5];
+    const view::CellCornerPoints under = RandomCorners(rng, reach);
+    view::CellCornerPoints over = under;
+    std::uniform_int_distribution<int> shift(-reach, reach);
+    const int dx = shift(rng), dy = shift(rng);
+    for (PointType& p : over.at) p = {static_cast<std::int16_t>(p.x + dx), static_cast<std::int16_t>(p.y + dy)};
+    const view::FaceChoice underChoice{(n & 1) != 0, (n & 2) != 0}, overChoice{(n & 4) != 0, (n & 8) != 0};
+    const view::CubeFaces underFaces = view::FacesOfCube(under, underChoice);
+    const view::CubeFaces overFaces = view::FacesOfCube(over, overChoice);
+
+    ClearScreen();
+    platform::SetViewPort(port.x1, port.y1, port.x2, port.y2, port.clip);
+    platform::ViewPortType vp{};
+    platform::GetViewSettings(vp);
+    // Face f fills in colour 1 + f and outlines in 4 + f; the cube over it is all colour 8.
+    for (int f = 0; f < view::CubeFaces::kCount; ++f) {
+      platform::SetFillStyle(platform::SolidFill, static_cast<std::uint16_t>(1 + f));
+      platform::SetColor(static_cast<std::uint16_t>(4 + f));
+      platform::FillPoly(view::CubeFaces::kPoints, underFaces.face[f]);
+    }
+    platform::SetFillStyle(platform::SolidFill, 8);
+    platform::SetColor(8);
+    for (const auto& face : overFaces.face) platform::FillPoly(view::CubeFaces::kPoints, face);
+    std::uint8_t shows = 0;
+    const std::uint8_t* screen = platform::ScreenPixels();
+    for (int p = 0; p < platform::kScreenWidth * platform::kScreenHeight; ++p)
+      if (screen[p] >= 1 && screen[p] <= 6) shows = static_cast<std::uint8_t>(shows | 1u << ((screen[p] - 1) % 3));
+    partly += shows != 0 && shows != 7;
+
+    view::ForgetKeptShapes();
+    for (const char* pass : {"gathered", "kept"}) {
+      view::ClearCoverage(vp);
+      view::CoverCube(over, overChoice, BoxOf(over, overChoice), 1);
+      EXPECT_EQ(view::CoverCube(under, underChoice, BoxOf(under, underChoice), 2), shows)
+          << pass << "; under: " << Describe(underFaces, port) << "; over: " << Describe(overFaces, port);
+    }
+  }
+  // The cases that matter: some faces hidden and some not.
+  EXPECT_GT(partly, 60);
 }
 
 TEST_F(Coverage, FindsTheOnePixelNotYetCovered) {
@@ -188,7 +238,7 @@ TEST_F(Coverage, FindsTheOnePixelNotYetCovered) {
   for (const Case& c : cases) {
     const view::CellCornerPoints r = rectangle(c.x1, c.y1, c.x2, c.y2);
     view::ForgetKeptShapes();
-    EXPECT_EQ(view::CoverCube(r, {false, false}, BoxOf(r, {false, false}), 1), c.fresh)
+    EXPECT_EQ(view::CoverCube(r, {false, false}, BoxOf(r, {false, false}), 1) != 0, c.fresh)
         << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2;
   }
   EXPECT_TRUE(view::Covered(101 + 10, 31 + 10));
