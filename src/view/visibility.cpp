@@ -328,8 +328,11 @@ void GatherFace(const Target& t, const Face& f) {
 inline bool BandsCover(const Box& b) {
   const unsigned w1 = static_cast<unsigned>(b.x1) >> 6, w2 = static_cast<unsigned>(b.x2) >> 6;
   const unsigned words = (2u << w2) - (1u << w1);
-  const unsigned last = static_cast<unsigned>(b.y2) / kBandRows;
-  for (unsigned band = static_cast<unsigned>(b.y1) / kBandRows; band <= last; ++band)
+  const unsigned first = static_cast<unsigned>(b.y1) / kBandRows, last = static_cast<unsigned>(b.y2) / kBandRows;
+  // Most boxes meet at most three bands: the first, the middle and the last, without a loop
+  // whose end a branch would have to guess.
+  if (last - first <= 2) return (fullBands[first] & fullBands[(first + last) / 2] & fullBands[last] & words) == words;
+  for (unsigned band = first; band <= last; ++band)
     if ((fullBands[band] & words) != words) return false;
   return true;
 }
