@@ -33,15 +33,15 @@ const KeptShape* FindKeptShape(std::uint16_t cell, FaceChoice faces) {
   return SameFaces(s.faces, faces) ? &s : nullptr;
 }
 
-void KeepShape(std::uint16_t cell, const CellCornerPoints& corners, FaceChoice faces, int height,
-               const FaceRows (&face)[3], const std::uint32_t* rows) {
+std::uint32_t* KeepShape(std::uint16_t cell, const CellCornerPoints& corners, FaceChoice faces, int height,
+                         const FaceRows (&face)[3]) {
   const std::size_t count = std::size_t{face[0].count} + face[1].count + face[2].count;
   if (shapeCount == kMaxShapes || kMaxRows - rowsUsed < count) ForgetKeptShapes();
   std::uint32_t* kept = rowStore + rowsUsed;
-  std::copy(rows, rows + count, kept);
   rowsUsed += count;
   shapes[shapeCount] = {corners, faces, static_cast<std::uint8_t>(height), {face[0], face[1], face[2]}, kept};
   shapeOf[cell] = static_cast<std::uint32_t>(++shapeCount);
+  return kept;
 }
 
 void ForgetKeptShapes() {

@@ -32,10 +32,11 @@ struct KeptShape {
 
 // What is kept for the cell with these faces, or nullptr.
 const KeptShape* FindKeptShape(std::uint16_t cell, FaceChoice faces);
-// Keeps the cell's shape in place of what it had: the faces' rows one after the other, as in
-// KeptShape. When the store is full, everything kept so far is forgotten first.
-void KeepShape(std::uint16_t cell, const CellCornerPoints& corners, FaceChoice faces, int height,
-               const FaceRows (&face)[3], const std::uint32_t* rows);
+// Keeps the cell's shape in place of what it had; returns where its rows go, the faces' rows one
+// after the other as in KeptShape, for the caller to write now. When the store is full,
+// everything kept so far is forgotten first.
+std::uint32_t* KeepShape(std::uint16_t cell, const CellCornerPoints& corners, FaceChoice faces, int height,
+                         const FaceRows (&face)[3]);
 void ForgetKeptShapes();
 
 }  // namespace view

@@ -469,19 +469,26 @@ FaceSet GatherPixels(const CellCornerPoints& corners, FaceChoice choice, const C
   if (inside && width <= kSmall && height <= kSmall) {
     FaceRows rowsOf[3];
     Word rows[3][kSmall];
-    for (int f = 2; f >= 0; --f) {
+    for (int f = 0; f < 3; ++f) {
       const Face face = FaceOf(x, y, faceCorners.at[f]);
-      rowsOf[f] = {static_cast<std::uint8_t>(face.top - box.y1), static_cast<std::uint8_t>(face.bottom - face.top + 1)};
-      std::memset(rows[f], 0, sizeof(Word) * static_cast<std::size_t>(height));
+      const FaceRows r{static_cast<std::uint8_t>(face.top - box.y1), static_cast<std::uint8_t>(face.bottom - face.top + 1)};
+      rowsOf[f] = r;
+      std::memset(rows[f] + r.first, 0, sizeof(Word) * r.count);
       GatherFace<false>(SmallTarget{rows[f], box.x1, box.y1}, face);
-      if (OrRows(rows[f] + rowsOf[f].first, rowsOf[f].count, box.x1, face.top)) shows |= 1u << f;
     }
     if (boxes.Keepable()) {
-      std::uint32_t narrow[3 * KeptShape::kMaxRows];
-      int n = 0;
-      for (int f = 0; f < 3; ++f)
-        for (int k = 0; k < rowsOf[f].count; ++k) narrow[n++] = static_cast<std::uint32_t>(rows[f][rowsOf[f].first + k]);
-      KeepShape(cell, corners, choice, height, rowsOf, narrow);
+      // Kept as they are gathered and covered from where they are kept, a row a word.
+      std::uint32_t* kept = KeepShape(cell, corners, choice, height, rowsOf);
+      std::uint32_t* start[3];
+      for (int f = 0; f < 3; ++f) {
+        start[f] = kept;
+        for (int k = 0; k < rowsOf[f].count; ++k) *kept++ = static_cast<std::uint32_t>(rows[f][rowsOf[f].first + k]);
+      }
+      for (int f = 2; f >= 0; --f)
+        if (OrRows(start[f], rowsOf[f].count, box.x1, box.y1 + rowsOf[f].first)) shows |= 1u << f;
+    } else {
+      for (int f = 2; f >= 0; --f)
+        if (OrRows(rows[f] + rowsOf[f].first, rowsOf[f].count, box.x1, box.y1 + rowsOf[f].first)) shows |= 1u << f;
     }
     if (shows != 0) UpdateBands(box.y1, box.y2, box.x1 >> 6, (box.x1 >> 6) + 1);
     return shows;
