@@ -8,7 +8,8 @@
 //
 // Lanes. With a table that follows a single count (a rule set testing only the living count, say)
 // a lane is that count's 0 or 1 and a plane's fields fit in bytes; otherwise it is the count key,
-// blue 1, red 28, green 784, in 16 bits, and one sum yields all three counts.
+// blue 1, red 28, green 784, in 16 bits, and one sum yields all three counts. (With faces, edges
+// and corners all counted, the AVX2 width takes single-count tables by box_step.h instead.)
 //
 // Within a plane, with the neighbourhood's flags as masks, the centre field is
 //   centre * cell + face * (its 4 direct neighbours in the plane) + edge * (its 4 diagonal ones)
@@ -88,12 +89,7 @@ struct StateLanes {
 constexpr StateLanes<std::uint16_t> kKeyLanes{kBlueKey, kRedKey, kGreenKey};
 
 constexpr StateLanes<std::uint8_t> SingleCountLanes(SingleCount count) {
-  switch (count) {
-    case SingleCount::Blue: return {1, 0, 0};
-    case SingleCount::Red: return {0, 1, 0};
-    case SingleCount::Green: return {0, 0, 1};
-    default: return {1, 1, 1};
-  }
+  return {CountsTowards(count, Blue), CountsTowards(count, Red), CountsTowards(count, Green)};
 }
 
 // Or-ed into a lane's count or key where the lane is no cell of the universe, so that its entry

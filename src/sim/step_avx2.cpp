@@ -3,31 +3,21 @@
 // processor check leads to them. States become lanes and single counts become packed entries by
 // byte shuffles; the own state's 2 bits are taken by byte blends.
 #include "sim/slab_ring.h"
+#include "sim/box_step.h"
 
 #if defined(VEXA_STEP_AVX2)
 
-#include <immintrin.h>
-
 #include <array>
+
+#include "sim/avx2.h"
 
 namespace sim::slabs {
 
 namespace {
 
-#define VEXA_AVX2 [[gnu::target("avx2")]]
+using namespace avx2;
 
-VEXA_AVX2 inline __m256i Load32(const void* from) { return _mm256_loadu_si256(static_cast<const __m256i*>(from)); }
-VEXA_AVX2 inline void Store32(void* to, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(to), v); }
-
-// A byte shuffle table of 16 entries in both 128-bit halves.
-VEXA_AVX2 inline __m256i ShuffleTable(const std::uint8_t (&entries)[16]) {
-  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(entries)));
-}
-
-// 0..3 as they are and 4 for every other byte, whose entry in a state table is 0.
-VEXA_AVX2 inline __m256i StateIndex(const std::uint8_t* states) {
-  return _mm256_min_epu8(Load32(states), _mm256_set1_epi8(4));
-}
+VEXA_AVX2 inline __m256i StateIndex(const std::uint8_t* states) { return avx2::StateIndex(Load32(states)); }
 
 // Bits 2..7 of the slots a row writes, 0..29: set in a byte outside 0..3.
 constexpr auto kOutsideStateBits = [] {
@@ -126,12 +116,12 @@ struct Avx2 {
   }
 };
 
-#undef VEXA_AVX2
-
 }  // namespace
 
 [[gnu::target("avx2")]] void StepAvx2(const StepSetting& s, const GenerationDecisions& tables, CellState* next) {
-  if (tables.singleCount) {
+  if (tables.singleCount && BoxCounts(s)) {
+    StepBoxAvx2(s, tables, next);
+  } else if (tables.singleCount) {
     RunSlabs<std::uint8_t, 32, Avx2>(s, tables, SingleCountLanes(tables.count), next);
   } else {
     RunSlabs<std::uint16_t, 16, Avx2>(s, tables, kKeyLanes, next);

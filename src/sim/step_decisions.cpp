@@ -67,13 +67,49 @@ NeighbourCounts SingleCountCounts(SingleCount count, int n, int v) {
   }
 }
 
-// Every state kept: 0, 1, 2, 3 in the four fields.
-constexpr std::uint8_t kEveryStateKept = 0b11100100;
+// Up to four distinct box entries that change some state, numbered as they come.
+void TakeBoxClasses(GenerationDecisions& d) {
+  std::uint8_t entries[4] = {};
+  int classes = 0;
+  d.boxClasses = true;
+  d.boxChangesAbove15 = false;
+  for (int b = 0; b < kSingleCountEntries; ++b) {
+    d.boxClass[b] = 0;
+    if (d.byBox[b] == kEveryStateKept) continue;
+    d.boxChangesAbove15 |= b > 15;
+    int c = 0;
+    while (c < classes && entries[c] != d.byBox[b]) ++c;
+    if (c == 4) {
+      d.boxClasses = false;
+      continue;
+    }
+    if (c == classes) entries[classes++] = d.byBox[b];
+    d.boxClass[b] = static_cast<std::uint8_t>(0x80 | 4 * c);
+  }
+  for (int c = 0; c < 4; ++c) {
+    for (CellState own = Dead; own <= Green; ++own) {
+      const unsigned to = c < classes ? entries[c] >> (2 * own) & 3u : own;
+      d.classChange[4 * c + own] = static_cast<std::uint8_t>(to == own ? 0 : 0x80 | to);
+    }
+  }
+}
 
 void TakeSingleCountDecisions(GenerationDecisions& d, int n) {
   for (int v = 0; v < kSingleCountEntries; ++v) {
     d.byCount[v] = v <= n ? PackedDecisions(SingleCountCounts(d.count, n, v)) : kEveryStateKept;
   }
+  const bool box = n >= 26;   // faces, edges and corners: only they reach 26
+  const bool centreCounted = n == 27;
+  for (int b = 0; b < kSingleCountEntries; ++b) {
+    unsigned packed = 0;
+    for (CellState own = Dead; own <= Green; ++own) {
+      const int v = b - (centreCounted || !CountsTowards(d.count, own) ? 0 : 1);
+      const unsigned field = box && v >= 0 && v <= n ? d.byCount[v] >> (2 * own) & 3u : own;
+      packed |= field << (2 * own);
+    }
+    d.byBox[b] = static_cast<std::uint8_t>(packed);
+  }
+  TakeBoxClasses(d);
 }
 
 void TakeKeyDecisions(GenerationDecisions& d, int n) {

@@ -22,6 +22,19 @@ constexpr std::uint16_t kGreenKey = kCountRadix * kCountRadix;
 // the living count, as dead = N - living.
 enum class SingleCount : std::uint8_t { Living, Blue, Red, Green };
 
+// Whether a neighbour of the given state adds 1 to the count; a byte outside 0..3 reads as dead.
+constexpr bool CountsTowards(SingleCount count, std::uint8_t state) {
+  switch (count) {
+    case SingleCount::Blue: return state == Blue;
+    case SingleCount::Red: return state == Red;
+    case SingleCount::Green: return state == Green;
+    default: return state >= Blue && state <= Green;
+  }
+}
+
+// The packed entry where no rule fires: 0, 1, 2, 3 in the four fields.
+constexpr std::uint8_t kEveryStateKept = 0b11100100;
+
 constexpr int kSingleCountEntries = 32;   // above the largest count, 27
 constexpr int kKeyTableEntries = 1 << 15;
 
@@ -30,6 +43,19 @@ struct GenerationDecisions {
   SingleCount count;
   // With singleCount, by the count; entries above N are never read.
   alignas(32) std::uint8_t byCount[kSingleCountEntries];
+  // With singleCount and faces, edges and corners all counted (N 26 or 27), by the count over the
+  // whole 3 x 3 x 3 box around a cell, the cell itself included: where the centre is off, a
+  // cell's own share is taken off through its own state's field. Entries that no cell of a state
+  // reaches keep that state.
+  alignas(32) std::uint8_t byBox[kSingleCountEntries];
+  // The box entries as byte shuffles take them (box_step.h). Classes: the distinct entries that
+  // change some state, when there are at most four; the box count's class as 0x80 | 4 class (0
+  // where every state is kept), and by 4 class + own state 0x80 | the state taken (0 where the
+  // cell keeps its state).
+  bool boxClasses;
+  bool boxChangesAbove15;   // an entry of a box count above 15 changes some state
+  alignas(32) std::uint8_t boxClass[kSingleCountEntries];
+  alignas(16) std::uint8_t classChange[16];
   // Without singleCount, by the count key; keys of more than N neighbours are never read. The
   // table spans every 15-bit number, so that a key masked to 15 bits stays inside.
   alignas(64) std::uint8_t byKey[kKeyTableEntries];

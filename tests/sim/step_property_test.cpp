@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -239,5 +240,98 @@ TEST_F(FastStepProperty, EqualsThePlainStepGenerationByGenerationAtEveryWidth) {
     }
   }
 }
+
+
+// Single-count tables with faces, edges and corners all counted, the box count deciding: each
+// kind of table the step tells apart, with the centre counted or not, in both boundary modes, on
+// random universes (now and then with foreign bytes), at every width against the plain step.
+struct ActiveRuleSpec {
+  int group, rule;
+  std::uint8_t quantity, op, a, b, result;
+};
+
+struct BoxTableCase {
+  const char* name;
+  std::vector<ActiveRuleSpec> rules;   // on top of a table with every rule off
+  bool classes;                        // at most four distinct entries that change a state
+  bool changesAbove15;
+};
+
+std::ostream& operator<<(std::ostream& out, const BoxTableCase& c) { return out << c.name; }
+
+class BoxTables : public testing::TestWithParam<BoxTableCase> {
+ protected:
+  void TearDown() override { UseWidestVectorWidth(); }
+};
+
+TEST_P(BoxTables, EqualThePlainStepAtEveryWidth) {
+  const BoxTableCase& c = GetParam();
+  for (int variant = 0; variant < 16; ++variant) {
+    const std::uint32_t seed = kBaseSeed + 7919u * static_cast<std::uint32_t>(variant);
+    Random r(seed);
+    simtest::StartUp();
+    RandomUniverse(r);
+    ResetRuleTable();
+    for (const ActiveRuleSpec& rule : c.rules) {
+      simtest::SetRule(rule.group, rule.rule, rule.quantity, rule.op, rule.a, rule.b, rule.result);
+    }
+    const bool centre = variant % 2 == 1;
+    simtest::SetEntry(1, 1, 1, 1, centre ? 1 : 0);
+    displayOptions.infiniteUniverse = static_cast<std::uint8_t>(variant / 2 % 2);
+    const GenerationDecisions& tables = DecisionsFor(CurrentStepSetting());
+    ASSERT_TRUE(tables.singleCount);
+    ASSERT_EQ(tables.boxClasses, c.classes) << "centre " << centre;
+    ASSERT_EQ(tables.boxChangesAbove15, c.changesAbove15) << "centre " << centre;
+
+    std::vector<ModelState> plain;
+    const ModelState start = ModelState::Take();
+    for (int generation = 0; generation < kGenerations; ++generation) {
+      AdvanceGenerationPlain();
+      plain.push_back(ModelState::Take());
+    }
+    for (VectorWidth width : AvailableWidths()) {
+      start.Put();
+      ASSERT_TRUE(UseVectorWidth(width));
+      for (int generation = 0; generation < kGenerations; ++generation) {
+        AdvanceGeneration();
+        const ModelState& expected = plain[static_cast<std::size_t>(generation)];
+        ASSERT_TRUE(expected.universe.current == universe.current && expected.universe.next == universe.next)
+            << WidthName(width) << ", variant " << variant << ", generation " << generation << ", extents "
+            << int(universe.extents.x) << "x" << int(universe.extents.y) << "x" << int(universe.extents.z)
+            << ", first difference in current " << FirstDifference(expected.universe.current, universe.current);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxTables,
+    testing::Values(
+        BoxTableCase{"startUp",
+                     {{1, 1, QuantityLiving, OperatorEqual, 0, 0, Dead},
+                      {1, 2, QuantityLiving, OperatorEqual, 1, 0, Blue},
+                      {1, 3, QuantityLiving, OperatorEqual, 2, 0, Red},
+                      {1, 4, QuantityLiving, OperatorEqual, 3, 0, Green}},
+                     true, false},
+        // Many living neighbours kill; a dead cell with 17 or more becomes blue.
+        BoxTableCase{"crowded",
+                     {{1, 1, QuantityLiving, OperatorGreater, 17, 0, Dead},
+                      {5, 1, QuantityDead, OperatorLess, 10, 0, Blue}},
+                     true, true},
+        // Every colour's group takes its own turn at each count: more than four entries.
+        BoxTableCase{"manyEntries",
+                     {{2, 1, QuantityBlue, OperatorModulo, 3, 1, Red},
+                      {3, 1, QuantityBlue, OperatorModulo, 4, 2, Green},
+                      {4, 1, QuantityBlue, OperatorModulo, 5, 0, Dead},
+                      {5, 1, QuantityBlue, OperatorLess, 9, 0, Blue}},
+                     false, true},
+        BoxTableCase{"manyEntriesBelow16",
+                     {{2, 1, QuantityGreen, OperatorEqual, 2, 0, Red},
+                      {3, 1, QuantityGreen, OperatorEqual, 3, 0, Blue},
+                      {4, 1, QuantityGreen, OperatorEqual, 4, 0, Dead},
+                      {5, 1, QuantityGreen, OperatorBetween, 4, 9, Green},
+                      {1, 1, QuantityGreen, OperatorEqual, 1, 0, Dead}},
+                     false, false}),
+    [](const testing::TestParamInfo<BoxTableCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
