@@ -46,6 +46,7 @@ struct Lanes {
   friend Lanes operator-(const Lanes& a, const Lanes& b) { return Each([&](int i) { return a.lane[i] - b.lane[i]; }); }
   friend Lanes operator&(const Lanes& a, const Lanes& b) { return Each([&](int i) { return a.lane[i] & b.lane[i]; }); }
   friend Lanes operator|(const Lanes& a, const Lanes& b) { return Each([&](int i) { return a.lane[i] | b.lane[i]; }); }
+  friend Lanes operator^(const Lanes& a, const Lanes& b) { return Each([&](int i) { return a.lane[i] ^ b.lane[i]; }); }
   friend Lanes operator~(const Lanes& a) { return Each([&](int i) { return ~a.lane[i]; }); }
   friend Lanes operator>>(const Lanes& a, int n) { return Each([&](int i) { return a.lane[i] >> n; }); }
   friend Lanes operator==(const Lanes& a, const Lanes& b) {

@@ -79,8 +79,40 @@ struct Baseline {
 
   static bool DecideAndWrite(const PlaneSums<std::uint8_t>& sums, const CellState* states,
                              CellState* out, const StepSetting& s, const GenerationDecisions& tables) {
+    if (tables.countSteps >= 0) {
+      EntriesBySteps(sums, tables, s);
+      return WriteRows(states, out, s);
+    }
     // The counts go into `decided` and are looked up in place.
     return LookUpAndWrite(sums, decided.lanes, rowMasks.noCellCount, kNoCellCount, tables.byCount, states, out, s);
+  }
+
+  // The entries of rows 1..extent Y into `decided` without a lookup: from the entry of count 0,
+  // changed at each step the count has reached. Lanes that are no cells count 31, whose entry
+  // keeps every state.
+  static void EntriesBySteps(const PlaneSums<std::uint8_t>& sums, const GenerationDecisions& tables,
+                             const StepSetting& s) {
+    Bytes inTable, first, below[kCountSteps], change[kCountSteps];
+    lanes::Splat(inTable, kNoCellCount);
+    lanes::Splat(first, tables.firstCountEntry);
+    const int steps = tables.countSteps;
+    for (int k = 0; k < steps; ++k) {
+      lanes::Splat(below[k], static_cast<std::uint8_t>(tables.stepAt[k] - 1));
+      lanes::Splat(change[k], tables.stepChange[k]);
+    }
+    for (int y = 1; y <= s.extentY; ++y) {
+      for (int i = 0; i < kRowLanes; i += kBytes) {
+        Bytes c, b, a, noCell;
+        lanes::Load(c, sums.centre.Row(y) + i);
+        lanes::Load(b, sums.below.Row(y) + i);
+        lanes::Load(a, sums.above.Row(y) + i);
+        lanes::Load(noCell, rowMasks.noCellCount + i);
+        const Bytes count = ((c + b + a) & inTable) | noCell;
+        Bytes entry = first;
+        for (int k = 0; k < steps; ++k) entry = entry ^ (Bytes(below[k] < count) & change[k]);
+        lanes::Store(decided.Row(y) + i, entry);
+      }
+    }
   }
 
   static bool DecideAndWrite(const PlaneSums<std::uint16_t>& sums, const CellState* states,

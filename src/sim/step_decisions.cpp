@@ -94,10 +94,25 @@ void TakeBoxClasses(GenerationDecisions& d) {
   }
 }
 
+void TakeCountSteps(GenerationDecisions& d) {
+  d.firstCountEntry = d.byCount[0];
+  d.countSteps = 0;
+  for (int v = 1; v < kSingleCountEntries; ++v) {
+    if (d.byCount[v] == d.byCount[v - 1]) continue;
+    if (d.countSteps == kCountSteps) {
+      d.countSteps = -1;
+      return;
+    }
+    d.stepAt[d.countSteps] = static_cast<std::uint8_t>(v);
+    d.stepChange[d.countSteps++] = static_cast<std::uint8_t>(d.byCount[v] ^ d.byCount[v - 1]);
+  }
+}
+
 void TakeSingleCountDecisions(GenerationDecisions& d, int n) {
   for (int v = 0; v < kSingleCountEntries; ++v) {
     d.byCount[v] = v <= n ? PackedDecisions(SingleCountCounts(d.count, n, v)) : kEveryStateKept;
   }
+  TakeCountSteps(d);
   const bool box = n >= 26;   // faces, edges and corners: only they reach 26
   const bool centreCounted = n == 27;
   for (int b = 0; b < kSingleCountEntries; ++b) {

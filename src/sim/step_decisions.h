@@ -36,6 +36,7 @@ constexpr bool CountsTowards(SingleCount count, std::uint8_t state) {
 constexpr std::uint8_t kEveryStateKept = 0b11100100;
 
 constexpr int kSingleCountEntries = 32;   // above the largest count, 27
+constexpr int kCountSteps = 12;
 constexpr int kKeyTableEntries = 1 << 15;
 
 struct GenerationDecisions {
@@ -43,6 +44,12 @@ struct GenerationDecisions {
   SingleCount count;
   // With singleCount, by the count; entries above N are never read.
   alignas(32) std::uint8_t byCount[kSingleCountEntries];
+  // With singleCount, byCount as steps where it has at most kCountSteps: the entry of count 0,
+  // then each count at which the entry changes, with what it changes by (xor). countSteps is -1
+  // where there are more.
+  int countSteps;
+  std::uint8_t firstCountEntry;
+  std::uint8_t stepAt[kCountSteps], stepChange[kCountSteps];
   // With singleCount and faces, edges and corners all counted (N 26 or 27), by the count over the
   // whole 3 x 3 x 3 box around a cell, the cell itself included: where the centre is off, a
   // cell's own share is taken off through its own state's field. Entries that no cell of a state

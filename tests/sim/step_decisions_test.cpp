@@ -69,4 +69,48 @@ INSTANTIATE_TEST_SUITE_P(
                         SingleCount::Blue}),
     [](const testing::TestParamInfo<SingleCountCase>& info) { return std::string(info.param.name); });
 
+// A single-count table as steps: the counts at which the entry changes, or none kept (-1) where
+// there are more than the steps hold.
+struct CountStepsCase {
+  const char* name;
+  std::uint8_t op, a, b;   // one Global rule on the living count, result blue
+  std::vector<int> stepsAt;
+  bool tooMany;
+};
+
+std::ostream& operator<<(std::ostream& out, const CountStepsCase& c) { return out << c.name; }
+
+class CountSteps : public testing::TestWithParam<CountStepsCase> {};
+
+TEST_P(CountSteps, MarkWhereTheEntryChanges) {
+  const CountStepsCase& c = GetParam();
+  simtest::StartUp();
+  ResetRuleTable();
+  simtest::SetRule(1, 1, QuantityLiving, c.op, c.a, c.b, Blue);
+  const GenerationDecisions& d = DecisionsFor(CurrentStepSetting());   // 26 neighbours
+  ASSERT_TRUE(d.singleCount);
+  if (c.tooMany) {
+    EXPECT_EQ(d.countSteps, -1);
+    return;
+  }
+  ASSERT_EQ(d.countSteps, static_cast<int>(c.stepsAt.size()));
+  std::uint8_t entry = d.firstCountEntry;
+  int k = 0;
+  for (int v = 0; v < kSingleCountEntries; ++v) {
+    if (k < d.countSteps && d.stepAt[k] == v) entry = static_cast<std::uint8_t>(entry ^ d.stepChange[k++]);
+    EXPECT_EQ(entry, d.byCount[v]) << "count " << v;
+  }
+  for (std::size_t i = 0; i < c.stepsAt.size(); ++i) EXPECT_EQ(d.stepAt[i], c.stepsAt[i]) << "step " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CountSteps,
+    testing::Values(
+        // Beyond the 26 neighbours every entry keeps every state again.
+        CountStepsCase{"equal", OperatorEqual, 5, 0, {5, 6}, false},
+        CountStepsCase{"greater", OperatorGreater, 20, 0, {21, 27}, false},
+        CountStepsCase{"neverBeyondNeighbours", OperatorGreater, 30, 0, {}, false},
+        CountStepsCase{"alternating", OperatorModulo, 2, 0, {}, true}),
+    [](const testing::TestParamInfo<CountStepsCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
