@@ -83,10 +83,11 @@ VEXA_ALWAYS_INLINE void Splat(V& v, L value) {
 
 template <class V>
 VEXA_ALWAYS_INLINE bool AnyLaneSet(const V& v) {
-  unsigned char bytes[sizeof(V)];
-  std::memcpy(bytes, &v, sizeof v);
-  unsigned char any = 0;
-  for (unsigned char b : bytes) any |= b;
+  static_assert(sizeof(V) % sizeof(std::uint64_t) == 0);
+  std::uint64_t words[sizeof(V) / sizeof(std::uint64_t)];
+  std::memcpy(words, &v, sizeof v);
+  std::uint64_t any = 0;
+  for (std::uint64_t w : words) any |= w;
   return any != 0;
 }
 

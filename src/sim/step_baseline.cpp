@@ -4,6 +4,8 @@
 // taken and written back in vectors.
 #include "sim/slab_ring.h"
 
+#include <cstring>
+
 namespace sim::slabs {
 
 namespace {
@@ -33,38 +35,62 @@ VEXA_ALWAYS_INLINE void LanesOfStates(const std::uint8_t* from, int stride, L* o
   }
 }
 
+// Each byte's upper bits moved down by n, as 16-bit lanes do it: the bits that come over from
+// the next byte land above the 2 bits the decision keeps.
+VEXA_ALWAYS_INLINE Bytes ShiftedDown(const Bytes& v, int n) {
+  lanes::Lanes<std::uint16_t, kBytes / 2> words;
+  std::memcpy(&words, &v, sizeof v);
+  words = words >> n;
+  Bytes shifted;
+  std::memcpy(&shifted, &words, sizeof v);
+  return shifted;
+}
+
 // Writes the cells of a plane whose decision differs from their own state, taking each lane's
 // decision from its packed entry in `decided`. Where no rule fires the decision is the own state
 // and the slot keeps what it holds, as do the lanes that are no cells. A row is done as slots
-// 0..15 and 14..29, its 30 slots and nothing of the next row. Tells whether a cell holds a byte
-// outside 0..3: such a cell reads as dead, and a rule that makes it dead must still write, which
-// the own state cannot tell.
+// 0..15 and 14..29, its 30 slots and nothing of the next row, both read before either is
+// written. Tells whether a cell holds a byte outside 0..3: such a cell reads as dead, and a rule
+// that makes it dead must still write, which the own state cannot tell; as no writer of this
+// program stores one, only the halves of rows that hold one pay for reading it as dead.
 bool WriteRows(const CellState* states, CellState* out, const StepSetting& s) {
-  Bytes one, two, three, four, foreign{};
+  constexpr int kHalves[2] = {0, kGridRow - kBytes};
+  Bytes one, two, three, four, outsideBits[2];
   lanes::Splat(one, std::uint8_t{1});
   lanes::Splat(two, std::uint8_t{2});
   lanes::Splat(three, std::uint8_t{3});
   lanes::Splat(four, std::uint8_t{4});
+  for (int h = 0; h < 2; ++h) {
+    Bytes isCell, bits;
+    lanes::Load(isCell, rowMasks.cell + kHalves[h]);
+    lanes::Splat(bits, std::uint8_t{0xFC});
+    outsideBits[h] = isCell & bits;
+  }
+  bool foreign = false;
   for (int y = 1; y <= s.extentY; ++y) {
     CellState* slots = out + kGridRow * y;
-    for (int first : {0, kGridRow - kBytes}) {
-      Bytes state, entry, isCell, held;
-      lanes::Load(state, states + kGridRow * y + first);
-      lanes::Load(entry, decided.Row(y) + first);
-      lanes::Load(isCell, rowMasks.cell + first);
-      lanes::Load(held, slots + first);
-      const Bytes readable = Bytes(state < four);
-      const Bytes own = state & readable;
-      const Bytes upperHalf = Bytes((own & two) == two);
-      entry = (entry & ~upperHalf) | (Bytes(entry >> 4) & upperHalf);
-      const Bytes upperQuarter = Bytes((own & one) == one);
-      const Bytes decision = ((entry & ~upperQuarter) | (Bytes(entry >> 2) & upperQuarter)) & three;
-      const Bytes write = ~Bytes(decision == own);
-      lanes::Store(slots + first, Bytes((decision & write) | (held & ~write)));
-      foreign = foreign | (isCell & ~readable);
+    Bytes own[2], entry[2], held[2];
+    for (int h = 0; h < 2; ++h) {
+      lanes::Load(own[h], states + kGridRow * y + kHalves[h]);
+      lanes::Load(entry[h], decided.Row(y) + kHalves[h]);
+      lanes::Load(held[h], slots + kHalves[h]);
+      if (lanes::AnyLaneSet(Bytes(own[h] & outsideBits[h]))) {
+        foreign = true;
+        own[h] = own[h] & Bytes(own[h] < four);
+      }
+    }
+    for (int h = 0; h < 2; ++h) {
+      // Bit 1 of the own state picks the upper 4 bits of the entry, bit 0 then the upper 2.
+      const Bytes upperHalf = Bytes((own[h] & two) == two);
+      const Bytes e = entry[h] ^ ((entry[h] ^ ShiftedDown(entry[h], 4)) & upperHalf);
+      const Bytes upperQuarter = Bytes((own[h] & one) == one);
+      const Bytes decision = (e ^ ((e ^ ShiftedDown(e, 2)) & upperQuarter)) & three;
+      // Lanes that are no cells keep every state, whatever byte they hold: its low 2 bits.
+      const Bytes kept = Bytes(decision == (own[h] & three));
+      lanes::Store(slots + kHalves[h], Bytes(held[h] ^ ((held[h] ^ decision) & ~kept)));
     }
   }
-  return lanes::AnyLaneSet(foreign);
+  return foreign;
 }
 
 struct Baseline {
