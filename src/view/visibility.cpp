@@ -36,6 +36,11 @@ constexpr int kBandRows = 8;
 std::uint16_t fullBands[kHeight / kBandRows];
 // The pixels of a large or clipped cube; clear between calls.
 Word shape[kHeight][kWords];
+// A cube at most this many pixels wide and high, inside the clip rectangle, is gathered one word
+// a row: each face apart, from the top of its box on, bit x - x1 for column x; clear between
+// calls.
+constexpr int kSmall = 64;
+Word smallFaces[3][kSmall];
 Box clip{0, 0, kWidth - 1, kHeight - 1};
 int originX = 0, originY = 0;
 
@@ -370,9 +375,6 @@ bool RowsCover(const Box& b) {
 // Every pixel of the box (inside the clip rectangle) covered.
 inline bool BoxCovered(const Box& b) { return BandsCover(b) || RowsCover(b); }
 
-// A cube at most this many pixels wide and high, inside the clip rectangle, is gathered in one
-// word a row.
-constexpr int kSmall = 64;
 
 // The bands of rows y1..y2 in words w1..w2 after those rows changed. A band is full for good
 // once it is; one that is not is mostly given away by its first row.
@@ -468,12 +470,10 @@ FaceSet GatherPixels(const CellCornerPoints& corners, FaceChoice choice, const C
   FaceSet shows = 0;
   if (inside && width <= kSmall && height <= kSmall) {
     FaceRows rowsOf[3];
-    Word rows[3][kSmall];
+    Word (&rows)[3][kSmall] = smallFaces;
     for (int f = 0; f < 3; ++f) {
       const Face face = FaceOf(x, y, faceCorners.at[f]);
-      const FaceRows r{static_cast<std::uint8_t>(face.top - box.y1), static_cast<std::uint8_t>(face.bottom - face.top + 1)};
-      rowsOf[f] = r;
-      std::memset(rows[f] + r.first, 0, sizeof(Word) * r.count);
+      rowsOf[f] = {static_cast<std::uint8_t>(face.top - box.y1), static_cast<std::uint8_t>(face.bottom - face.top + 1)};
       GatherFace<false>(SmallTarget{rows[f], box.x1, box.y1}, face);
     }
     if (boxes.Keepable()) {
@@ -482,13 +482,17 @@ FaceSet GatherPixels(const CellCornerPoints& corners, FaceChoice choice, const C
       std::uint32_t* start[3];
       for (int f = 0; f < 3; ++f) {
         start[f] = kept;
-        for (int k = 0; k < rowsOf[f].count; ++k) *kept++ = static_cast<std::uint32_t>(rows[f][rowsOf[f].first + k]);
+        for (int k = rowsOf[f].first; k < rowsOf[f].first + rowsOf[f].count; ++k) {
+          *kept++ = static_cast<std::uint32_t>(rows[f][k]);
+          rows[f][k] = 0;
+        }
       }
       for (int f = 2; f >= 0; --f)
         if (OrRows(start[f], rowsOf[f].count, box.x1, box.y1 + rowsOf[f].first)) shows |= 1u << f;
     } else {
       for (int f = 2; f >= 0; --f)
         if (OrRows(rows[f] + rowsOf[f].first, rowsOf[f].count, box.x1, box.y1 + rowsOf[f].first)) shows |= 1u << f;
+      for (int f = 0; f < 3; ++f) std::fill_n(rows[f] + rowsOf[f].first, rowsOf[f].count, Word{0});
     }
     if (shows != 0) UpdateBands(box.y1, box.y2, box.x1 >> 6, (box.x1 >> 6) + 1);
     return shows;
