@@ -10,11 +10,11 @@ namespace view {
 
 namespace {
 
-// Room for every cell's shape once, at 32 rows for the three faces of a cube: more than the
-// largest universe at the main screen's nearest view needs; a view that needs more now and then
-// starts over.
+// Room for every cell's shape once, at 16 rows of three faces a cube: more than the largest
+// universe at the main screen's nearest view needs; a view that needs more now and then starts
+// over.
 constexpr std::size_t kMaxShapes = kMaxCells;
-constexpr std::size_t kMaxRows = 32 * static_cast<std::size_t>(kMaxCells);
+constexpr std::size_t kMaxRows = 3 * 16 * static_cast<std::size_t>(kMaxCells);
 
 KeptShape shapes[kMaxShapes];
 std::uint32_t rowStore[kMaxRows];
@@ -33,13 +33,12 @@ const KeptShape* FindKeptShape(std::uint16_t cell, FaceChoice faces) {
   return SameFaces(s.faces, faces) ? &s : nullptr;
 }
 
-std::uint32_t* KeepShape(std::uint16_t cell, const CellCornerPoints& corners, FaceChoice faces, int height,
-                         const FaceRows (&face)[3]) {
-  const std::size_t count = std::size_t{face[0].count} + face[1].count + face[2].count;
+std::uint32_t* KeepShape(std::uint16_t cell, const CellCornerPoints& corners, FaceChoice faces, int height) {
+  const std::size_t count = 3 * static_cast<std::size_t>(height);
   if (shapeCount == kMaxShapes || kMaxRows - rowsUsed < count) ForgetKeptShapes();
   std::uint32_t* kept = rowStore + rowsUsed;
   rowsUsed += count;
-  shapes[shapeCount] = {corners, faces, static_cast<std::uint8_t>(height), {face[0], face[1], face[2]}, kept};
+  shapes[shapeCount] = {corners, faces, static_cast<std::uint8_t>(height), kept};
   shapeOf[cell] = static_cast<std::uint32_t>(++shapeCount);
   return kept;
 }

@@ -12,31 +12,24 @@
 
 namespace view {
 
-// The rows of the cube's box that one face's pixels lie on.
-struct FaceRows {
-  std::uint8_t first, count;
-};
-
-// Each of the three faces' pixels (FacesOfCube's order) apart.
+// A small cube's pixels, each of its three faces (FacesOfCube's order) apart.
 struct KeptShape {
   static constexpr int kColumns = 32;
   static constexpr int kMaxRows = 64;
   CellCornerPoints corners;
   FaceChoice faces;
-  std::uint8_t height;  // of the box
-  FaceRows face[3];
-  // Bit i of row k of a face is the pixel i to the right of the box's left column, on the box's
-  // row face[f].first + k; the faces' rows follow one another.
+  std::uint8_t height;  // rows of the box of the corners the faces use
+  // Three words a row of that box, one a face: bit i of word 3 k + f is face f's pixel i to the
+  // right of the box's left column, k below its top.
   const std::uint32_t* rows;
 };
 
 // What is kept for the cell with these faces, or nullptr.
 const KeptShape* FindKeptShape(std::uint16_t cell, FaceChoice faces);
-// Keeps the cell's shape in place of what it had; returns where its rows go, the faces' rows one
-// after the other as in KeptShape, for the caller to write now. When the store is full,
-// everything kept so far is forgotten first.
-std::uint32_t* KeepShape(std::uint16_t cell, const CellCornerPoints& corners, FaceChoice faces, int height,
-                         const FaceRows (&face)[3]);
+// Keeps the cell's shape in place of what it had; returns where its rows go, as in KeptShape,
+// for the caller to write now. When the store is full, everything kept so far is forgotten
+// first.
+std::uint32_t* KeepShape(std::uint16_t cell, const CellCornerPoints& corners, FaceChoice faces, int height);
 void ForgetKeptShapes();
 
 }  // namespace view

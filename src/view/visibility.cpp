@@ -406,28 +406,40 @@ bool OrRows(const Word* rows, int height, int x, int y) {
   return fresh != 0;
 }
 
-// The same for rows of at most 32 bits: on a little-endian machine the 64 pixels from the
-// 32-pixel column group of x on are one unaligned word of the mask, which takes such a row
-// whole.
-bool OrRows(const std::uint32_t* rows, int height, int x, int y) {
+// A set of faces by FacesOfCube's numbers: bit f for face f.
+using FaceSet = std::uint8_t;
+
+// The three faces of a kept shape (KeptShape's rows) from column x and row y on into the mask,
+// the last face drawn first on every row; the faces with a pixel that was not covered yet. On a
+// little-endian machine the 64 pixels from the 32-pixel column group of x on are one unaligned
+// word of the mask, which takes a row of a face whole.
+FaceSet OrFaceRows(const std::uint32_t* rows, int height, int x, int y) {
   if constexpr (std::endian::native != std::endian::little) {
-    Word wide[KeptShape::kMaxRows];
-    for (int k = 0; k < height; ++k) wide[k] = rows[k];
-    return OrRows(wide, height, x, y);
+    FaceSet shows = 0;
+    for (int f = 2; f >= 0; --f) {
+      Word face[KeptShape::kMaxRows];
+      for (int k = 0; k < height; ++k) face[k] = rows[3 * k + f];
+      if (OrRows(face, height, x, y)) shows = static_cast<FaceSet>(shows | 1u << f);
+    }
+    return shows;
   }
   const int shift = x & 31;
   const std::size_t offset = static_cast<std::size_t>(x >> 5) * 4;
-  Word fresh = 0;
-  for (int k = 0; k < height; ++k) {
+  Word fresh0 = 0, fresh1 = 0, fresh2 = 0;
+  for (int k = 0; k < height; ++k, rows += 3) {
     unsigned char* at = reinterpret_cast<unsigned char*>(covered[y + k]) + offset;
     Word window;
     std::memcpy(&window, at, sizeof window);
-    const Word bits = Word{rows[k]} << shift;
-    fresh |= bits & ~window;
-    window |= bits;
+    const Word b2 = Word{rows[2]} << shift, b1 = Word{rows[1]} << shift, b0 = Word{rows[0]} << shift;
+    fresh2 |= b2 & ~window;
+    window |= b2;
+    fresh1 |= b1 & ~window;
+    window |= b1;
+    fresh0 |= b0 & ~window;
+    window |= b0;
     std::memcpy(at, &window, sizeof window);
   }
-  return fresh != 0;
+  return static_cast<FaceSet>((fresh0 != 0) | (fresh1 != 0) << 1 | (fresh2 != 0) << 2);
 }
 
 // A set of faces by FacesOfCube's numbers: bit f for face f.
@@ -469,26 +481,25 @@ FaceSet GatherPixels(const CellCornerPoints& corners, FaceChoice choice, const C
   const FaceCorners& faceCorners = kFaceCorners[choice.bottom * 2 + choice.lowY];
   FaceSet shows = 0;
   if (inside && width <= kSmall && height <= kSmall) {
-    FaceRows rowsOf[3];
+    struct {
+      int first, count;
+    } rowsOf[3];
     Word (&rows)[3][kSmall] = smallFaces;
     for (int f = 0; f < 3; ++f) {
       const Face face = FaceOf(x, y, faceCorners.at[f]);
-      rowsOf[f] = {static_cast<std::uint8_t>(face.top - box.y1), static_cast<std::uint8_t>(face.bottom - face.top + 1)};
+      rowsOf[f] = {face.top - box.y1, face.bottom - face.top + 1};
       GatherFace<false>(SmallTarget{rows[f], box.x1, box.y1}, face);
     }
     if (boxes.Keepable()) {
-      // Kept as they are gathered and covered from where they are kept, a row a word.
-      std::uint32_t* kept = KeepShape(cell, corners, choice, height, rowsOf);
-      std::uint32_t* start[3];
-      for (int f = 0; f < 3; ++f) {
-        start[f] = kept;
-        for (int k = rowsOf[f].first; k < rowsOf[f].first + rowsOf[f].count; ++k) {
-          *kept++ = static_cast<std::uint32_t>(rows[f][k]);
+      // Kept as they are gathered and covered from where they are kept, a row three words.
+      std::uint32_t* kept = KeepShape(cell, corners, choice, height);
+      for (int k = 0; k < height; ++k) {
+        for (int f = 0; f < 3; ++f) {
+          kept[3 * k + f] = static_cast<std::uint32_t>(rows[f][k]);
           rows[f][k] = 0;
         }
       }
-      for (int f = 2; f >= 0; --f)
-        if (OrRows(start[f], rowsOf[f].count, box.x1, box.y1 + rowsOf[f].first)) shows |= 1u << f;
+      shows = OrFaceRows(kept, height, box.x1, box.y1);
     } else {
       for (int f = 2; f >= 0; --f)
         if (OrRows(rows[f] + rowsOf[f].first, rowsOf[f].count, box.x1, box.y1 + rowsOf[f].first)) shows |= 1u << f;
@@ -538,11 +549,7 @@ FaceSet CoverPixels(const CellCornerPoints& corners, FaceChoice choice, const Cu
     return shows;
   }
   const int x = boxes.box.x1, y = boxes.box.y1;
-  const std::uint32_t* rows[3] = {kept->rows, kept->rows + kept->face[0].count,
-                                  kept->rows + kept->face[0].count + kept->face[1].count};
-  FaceSet shows = 0;
-  for (int f = 2; f >= 0; --f)
-    if (OrRows(rows[f], kept->face[f].count, x, y + kept->face[f].first)) shows |= 1u << f;
+  const FaceSet shows = OrFaceRows(kept->rows, kept->height, x, y);
   if (shows == 0) return 0;
   UpdateBands(y, y + kept->height - 1, x >> 6, (x + KeptShape::kColumns - 1) >> 6);
   // The same corners, read from where the reading goes on.

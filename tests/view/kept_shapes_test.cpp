@@ -22,23 +22,23 @@ struct Kept {
   int pass = 0;
 };
 
-void ExpectFound(std::uint16_t cell, const Kept& kept, const view::FaceRows (&face)[3]) {
+// 20 rows of three faces a cube: the store fills up about every 17,500 cubes, so the passes
+// below start it over several times, in the middle of a pass.
+constexpr int kHeight = 20;
+
+void ExpectFound(std::uint16_t cell, const Kept& kept) {
   const view::KeptShape* shape = view::FindKeptShape(cell, kept.faces);
   // The store may have started over since.
   if (shape == nullptr) return;
   ASSERT_TRUE(kept.any) << "cell " << cell;
   EXPECT_EQ(shape->corners.at[view::CornerC].x, static_cast<std::int16_t>(cell)) << "cell " << cell;
-  const int rows = face[0].count + face[1].count + face[2].count;
-  for (int k = 0; k < rows; ++k) ASSERT_EQ(shape->rows[k], RowOf(kept.pass, cell, k)) << "cell " << cell << " row " << k;
+  for (int k = 0; k < 3 * kHeight; ++k) ASSERT_EQ(shape->rows[k], RowOf(kept.pass, cell, k)) << "cell " << cell << " row " << k;
   const view::FaceChoice other{kept.faces.bottom, !kept.faces.lowY};
   EXPECT_EQ(view::FindKeptShape(cell, other), nullptr) << "cell " << cell;
 }
 
 TEST(KeptShapes, AFoundShapeIsTheOneLastKeptForTheCellAndItsFaces) {
   view::ForgetKeptShapes();
-  // 45 rows a cube: the store fills up about every 15,000 cubes, so the passes start it over
-  // several times.
-  const view::FaceRows face[3] = {{0, 15}, {5, 15}, {10, 15}};
   std::vector<Kept> kept(view::kMaxCells);
   for (int pass = 1; pass <= 4; ++pass) {
     for (int n = 0; n < view::kMaxCells; ++n) {
@@ -46,13 +46,13 @@ TEST(KeptShapes, AFoundShapeIsTheOneLastKeptForTheCellAndItsFaces) {
       view::CellCornerPoints corners{};
       corners.at[view::CornerC].x = static_cast<std::int16_t>(cell);
       const view::FaceChoice faces{(pass & 1) != 0, ((n + pass) & 2) != 0};
-      std::uint32_t* rows = view::KeepShape(cell, corners, faces, 25, face);
-      for (int k = 0; k < 45; ++k) rows[k] = RowOf(pass, cell, k);
+      std::uint32_t* rows = view::KeepShape(cell, corners, faces, kHeight);
+      for (int k = 0; k < 3 * kHeight; ++k) rows[k] = RowOf(pass, cell, k);
       kept[cell] = {true, faces, pass};
-      ExpectFound(cell, kept[cell], face);
+      ExpectFound(cell, kept[cell]);
       ASSERT_NE(view::FindKeptShape(cell, faces), nullptr) << "just kept, cell " << cell;
     }
-    for (int cell = 0; cell < view::kMaxCells; ++cell) ExpectFound(static_cast<std::uint16_t>(cell), kept[cell], face);
+    for (int cell = 0; cell < view::kMaxCells; ++cell) ExpectFound(static_cast<std::uint16_t>(cell), kept[cell]);
     if (HasFatalFailure()) return;
   }
   view::ForgetKeptShapes();
