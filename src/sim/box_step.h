@@ -10,7 +10,8 @@
 // loop waits on the number of vector operations, about two 32-byte ones a cycle, so each row
 // takes as few as it can: a row's decision is two byte shuffles where the table has at most four
 // distinct entries that change a state (classes, the start-up table among them), and `next` is
-// written one row of 32 slots at a time, the row after it read before.
+// written one row of 32 slots at a time, the row after it read before. When the generation is
+// advanced, the rows decided go into `current` too, and only the rest of `next` is copied there.
 #pragma once
 
 #include "sim/model.h"
@@ -24,7 +25,9 @@ inline bool BoxCounts(const StepSetting& s) { return s.entry.face && s.entry.edg
 
 #if defined(VEXA_STEP_AVX2)
 // One generation into `next` (the grid's 27,000 slots, `current` or a copy of it beforehand).
-void StepBoxAvx2(const StepSetting& s, const GenerationDecisions& tables, CellState* next);
+// Given `current` (the model's), it is made equal to `next` as well, each row as it is decided,
+// and true is returned.
+bool StepBoxAvx2(const StepSetting& s, const GenerationDecisions& tables, CellState* next, CellState* current);
 #endif
 
 }  // namespace sim::slabs

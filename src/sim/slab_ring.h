@@ -314,10 +314,11 @@ VEXA_ALWAYS_INLINE void RunSlabs(const StepSetting& s, const GenerationDecisions
   }
 }
 
-// One generation at each vector width, into `next` as RunSlabs.
-void StepBaseline(const StepSetting& s, const GenerationDecisions& tables, CellState* next);
+// One generation at each vector width, into `next` as RunSlabs. Given `current` (the model's),
+// a width may make it equal to `next` as well, and tells whether it did.
+bool StepBaseline(const StepSetting& s, const GenerationDecisions& tables, CellState* next, CellState* current);
 #if defined(VEXA_STEP_AVX2)
-void StepAvx2(const StepSetting& s, const GenerationDecisions& tables, CellState* next);
+bool StepAvx2(const StepSetting& s, const GenerationDecisions& tables, CellState* next, CellState* current);
 #endif
 
 }  // namespace sim::slabs

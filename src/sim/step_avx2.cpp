@@ -118,14 +118,15 @@ struct Avx2 {
 
 }  // namespace
 
-[[gnu::target("avx2")]] void StepAvx2(const StepSetting& s, const GenerationDecisions& tables, CellState* next) {
-  if (tables.singleCount && BoxCounts(s)) {
-    StepBoxAvx2(s, tables, next);
-  } else if (tables.singleCount) {
+[[gnu::target("avx2")]] bool StepAvx2(const StepSetting& s, const GenerationDecisions& tables, CellState* next,
+                                      CellState* current) {
+  if (tables.singleCount && BoxCounts(s)) return StepBoxAvx2(s, tables, next, current);
+  if (tables.singleCount) {
     RunSlabs<std::uint8_t, 32, Avx2>(s, tables, SingleCountLanes(tables.count), next);
   } else {
     RunSlabs<std::uint16_t, 16, Avx2>(s, tables, kKeyLanes, next);
   }
+  return false;
 }
 
 }  // namespace sim::slabs

@@ -173,12 +173,13 @@ struct Baseline {
 
 }  // namespace
 
-void StepBaseline(const StepSetting& s, const GenerationDecisions& tables, CellState* next) {
+bool StepBaseline(const StepSetting& s, const GenerationDecisions& tables, CellState* next, CellState*) {
   if (tables.singleCount) {
     RunSlabs<std::uint8_t, kBytes, Baseline>(s, tables, SingleCountLanes(tables.count), next);
   } else {
     RunSlabs<std::uint16_t, kBytes / 2, Baseline>(s, tables, kKeyLanes, next);
   }
+  return false;
 }
 
 }  // namespace sim::slabs

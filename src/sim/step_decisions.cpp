@@ -123,6 +123,8 @@ void TakeSingleCountDecisions(GenerationDecisions& d, int n) {
       packed |= field << (2 * own);
     }
     d.byBox[b] = static_cast<std::uint8_t>(packed);
+    const std::uint8_t result = b <= n ? ChooseResult(Dead, SingleCountCounts(d.count, n, b)) : kNoRuleFires;
+    d.deadByBox[b] = static_cast<std::uint8_t>(box && result != kNoRuleFires ? 0x80 | result : 0);
   }
   TakeBoxClasses(d);
 }

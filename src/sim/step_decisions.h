@@ -63,6 +63,10 @@ struct GenerationDecisions {
   bool boxChangesAbove15;   // an entry of a box count above 15 changes some state
   alignas(32) std::uint8_t boxClass[kSingleCountEntries];
   alignas(16) std::uint8_t classChange[16];
+  // By the box count of a dead cell (which adds nothing to it): 0x80 | the result of the rule
+  // that fires, 0 where none fires. A byte outside 0..3 reads as dead and keeps its value unless
+  // a rule fires, which the packed entries, keeping the own state where none fires, cannot tell.
+  alignas(32) std::uint8_t deadByBox[kSingleCountEntries];
   // Without singleCount, by the count key; keys of more than N neighbours are never read. The
   // table spans every 15-bit number, so that a key masked to 15 bits stays inside.
   alignas(64) std::uint8_t byKey[kKeyTableEntries];

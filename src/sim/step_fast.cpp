@@ -13,12 +13,14 @@ namespace sim {
 
 namespace {
 
-void StepAtChosenWidth(const StepSetting& s, const GenerationDecisions& tables, CellState* next) {
+// Given `current`, whether it was made equal to `next` as well.
+bool StepAtChosenWidth(const StepSetting& s, const GenerationDecisions& tables, CellState* next,
+                       CellState* current = nullptr) {
   switch (StepVectorWidth()) {
 #if defined(VEXA_STEP_AVX2)
-    case VectorWidth::Avx2: slabs::StepAvx2(s, tables, next); return;
+    case VectorWidth::Avx2: return slabs::StepAvx2(s, tables, next, current);
 #endif
-    default: slabs::StepBaseline(s, tables, next); return;
+    default: return slabs::StepBaseline(s, tables, next, current);
   }
 }
 
@@ -50,8 +52,17 @@ void ComputeGeneration(CellHook hook) {
 }
 
 void AdvanceGeneration(CellHook hook) {
-  ComputeGeneration(hook);
-  universe.current = universe.next;
+  bool copied = false;
+  if (hook == nullptr) {
+    // No one sees `next` before `current` takes it, so a width may fill both at once.
+    const StepSetting s = CurrentStepSetting();
+    if (s.extentX != 0 && s.extentY != 0 && s.extentZ != 0) {
+      copied = StepAtChosenWidth(s, DecisionsFor(s), universe.next.data(), universe.current.data());
+    }
+  } else {
+    ComputeGeneration(hook);
+  }
+  if (!copied) universe.current = universe.next;
   CountGeneration();
 }
 

@@ -341,6 +341,19 @@ TEST_P(EveryPath, CellsWithoutAFiringRuleKeepWhatNextHolds) {
   EXPECT_EQ(At(1, 1, 1), Blue);
 }
 
+// Advancing copies all 27,000 slots of `next` over `current`, whatever the step wrote: slots
+// outside the universe that differ between the grids take the value of `next`.
+TEST_P(EveryPath, AdvancingTakesEverySlotOfNext) {
+  universe.extents = UniverseExtents{5, 4, 6};
+  Put(2, 2, 2, Blue);
+  const int outside[] = {0, SlotIndex(1, 0, 3), SlotIndex(1, 1, 0), SlotIndex(3, 2, 7), SlotIndex(3, 2, 29),
+                         SlotIndex(4, 5, 1), SlotIndex(5, 29, 29), SlotIndex(6, 1, 1), kGridSlots - 1};
+  for (int slot : outside) universe.next[slot] = Red;
+  simtest::Advance(GetParam());
+  for (int slot : outside) EXPECT_EQ(universe.current[slot], Red) << "slot " << slot;
+  EXPECT_EQ(universe.current, universe.next);
+}
+
 TEST_P(EveryPath, CounterPassesFromTheLargestToTheSmallestValue) {
   generationCounter = 32766;
   simtest::Advance(GetParam());
