@@ -33,8 +33,8 @@ void DrawGrid(std::uint8_t flag);
 // The box outline; kind 3, 2 or 1 adds the marker of plane `plane` along X, Y or Z.
 void DrawUniverseFrame(std::uint8_t kind, std::uint8_t plane);
 // Every living cell in the painter's order; poll non-zero: runPoll after every cell position.
-// Cubes that the cubes after them paint over completely are left out: the picture at the end
-// is that of DrawAllCellsInFull, pixel for pixel.
+// Cubes, and faces of cubes, that what is drawn after them paints over completely are left out:
+// the picture at the end is that of DrawAllCellsInFull, pixel for pixel.
 void DrawAllCells(std::uint8_t poll);
 // The same, drawing every living cell's cube.
 void DrawAllCellsInFull(std::uint8_t poll);

@@ -4,14 +4,14 @@
 // low-y side) turns the rest of the drawing round, and the layer or row in which that was found
 // is drawn once more, last, so that its cubes end up in front.
 //
-// Most cubes of a full universe are painted over completely by the cubes drawn after them. A
-// picture is therefore walked twice: first without drawing, to find every living cell's corners
-// and faces in the painter's order and from them the cubes that keep a pixel; then again, with
-// the poll after every position, drawing only those. The walks visit the same positions in the
-// same order, since the faces the first walk found clear the drawing-order flags in the second
-// as they would have, and a skipped cube leaves the colours set as its painting would have. The
-// corners come from corner_cache.h, which keeps them from one picture to the next while the view
-// stays the same.
+// Most cubes of a full universe are painted over completely by the cubes drawn after them, and
+// of many that are not, a face is. A picture is therefore walked twice: first without drawing,
+// to find every living cell's corners and faces in the painter's order and from them the faces
+// that keep a pixel; then again, with the poll after every position, drawing only those. The
+// walks visit the same positions in the same order, since the faces the first walk found clear
+// the drawing-order flags in the second as they would have, and a skipped cube or face leaves
+// the colours set as its painting would have. The corners come from corner_cache.h, which keeps
+// them from one picture to the next while the view stays the same.
 #include <cstddef>
 #include <cstdint>
 

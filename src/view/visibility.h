@@ -1,6 +1,7 @@
-// Which cubes of a picture keep at least one pixel when every cube is drawn in the painter's
-// order: those with a pixel that no cube drawn after them writes. Only these need drawing; the
-// others are painted over completely before the picture ends.
+// Which faces of a picture's cubes keep at least one pixel when every cube is drawn in the
+// painter's order: those with a pixel that neither their cube's later faces nor a cube drawn
+// after them writes. Only these need drawing; the others are painted over completely before
+// the picture ends.
 #pragma once
 
 #include <cstddef>
