@@ -93,6 +93,18 @@ bool WriteRows(const CellState* states, CellState* out, const StepSetting& s) {
   return foreign;
 }
 
+// The count or key of lanes i.. of row y, within the table, and lanes that are no cells sent to
+// the entry that keeps every state.
+template <class L, class V>
+VEXA_ALWAYS_INLINE V IndexOf(const PlaneSums<L>& sums, int y, int i, const L* noCellRow, const V& inTable) {
+  V c, b, a, noCell;
+  lanes::Load(c, sums.centre.Row(y) + i);
+  lanes::Load(b, sums.below.Row(y) + i);
+  lanes::Load(a, sums.above.Row(y) + i);
+  lanes::Load(noCell, noCellRow + i);
+  return V(((c + b + a) & inTable) | noCell);
+}
+
 struct Baseline {
   static void Lanes(const std::uint8_t* from, int stride, std::uint8_t* out, int rows,
                     StateLanes<std::uint8_t> values) {
@@ -128,12 +140,7 @@ struct Baseline {
     }
     for (int y = 1; y <= s.extentY; ++y) {
       for (int i = 0; i < kRowLanes; i += kBytes) {
-        Bytes c, b, a, noCell;
-        lanes::Load(c, sums.centre.Row(y) + i);
-        lanes::Load(b, sums.below.Row(y) + i);
-        lanes::Load(a, sums.above.Row(y) + i);
-        lanes::Load(noCell, rowMasks.noCellCount + i);
-        const Bytes count = ((c + b + a) & inTable) | noCell;
+        const Bytes count = IndexOf(sums, y, i, rowMasks.noCellCount, inTable);
         Bytes entry = first;
         for (int k = 0; k < steps; ++k) entry = entry ^ (Bytes(below[k] < count) & change[k]);
         lanes::Store(decided.Row(y) + i, entry);
@@ -158,12 +165,7 @@ struct Baseline {
     lanes::Splat(inTable, lastIndex);
     for (int y = 1; y <= s.extentY; ++y) {
       for (int i = 0; i < kRowLanes; i += W) {
-        V c, b, a, noCell;
-        lanes::Load(c, sums.centre.Row(y) + i);
-        lanes::Load(b, sums.below.Row(y) + i);
-        lanes::Load(a, sums.above.Row(y) + i);
-        lanes::Load(noCell, noCellRow + i);
-        lanes::Store(indices + kRowLanes * y + i, V(((c + b + a) & inTable) | noCell));
+        lanes::Store(indices + kRowLanes * y + i, IndexOf(sums, y, i, noCellRow, inTable));
       }
     }
     LookUpEntries(indices, table, s);
