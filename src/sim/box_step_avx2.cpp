@@ -108,7 +108,7 @@ VEXA_AVX2 void DecideForeignPlane(const Plan& plan, int x) {
   const Constants k = plan.k;
   const CellState* states = plan.grid + kGridPlane * x;
   CellState* out = plan.next + kGridPlane * x;
-  CellState* copy = plan.current + kGridPlane * x;
+  CellState* copy = kCopy ? plan.current + kGridPlane * x : nullptr;
   __m256i held = Load32(out + kGridRow), slots = Load32(states + kGridRow);
   for (int y = 1; y <= plan.s.extentY; ++y) {
     const __m256i sides = _mm256_add_epi8(Load32(ring[(x + 2) % kRing][y]), Load32(ring[(x + 1) % kRing][y]));
