@@ -47,6 +47,13 @@ class PointerQueueTest : public ::testing::Test {
   }
   // A poll that is no mouse read.
   static void KeyboardPoll() { platform::KeyPressed(); }
+  // A program that polls only the keyboard, every millisecond, for the given time.
+  static void KeyboardPollsFor(std::uint64_t ms) {
+    for (std::uint64_t i = 0; i < ms; ++i) {
+      now += 1;
+      KeyboardPoll();
+    }
+  }
 };
 
 TEST_F(PointerQueueTest, APressAndItsReleaseInOnePumpAreEachReadOnce) {
@@ -95,12 +102,23 @@ TEST_F(PointerQueueTest, StatesNobodyReadsForAWhileGiveWayToTheLatest) {
   queue.ButtonsChanged(0);
   queue.ButtonsChanged(1);
   KeyboardPoll();
-  now += PointerQueue::kStaleMs - 1;
-  KeyboardPoll();
+  KeyboardPollsFor(PointerQueue::kStaleMs - 1);
   EXPECT_FALSE(queue.Settled());
-  now += 1;
-  KeyboardPoll();
+  KeyboardPollsFor(1);
   EXPECT_EQ(Reads(2), (std::vector<Seen>{{320, 240, 1}, {320, 240, 1}}));
+  EXPECT_TRUE(queue.Settled());
+}
+
+// Between two polls the program may not have run at all (descheduled on a loaded machine, or in
+// a pause): such a gap counts as a short one, and a click made just before it is still read.
+TEST_F(PointerQueueTest, AGapBetweenPollsLosesNoClick) {
+  queue.ButtonsChanged(1);
+  queue.ButtonsChanged(0);
+  KeyboardPoll();
+  now += 10 * PointerQueue::kStaleMs;
+  KeyboardPoll();
+  KeyboardPollsFor(PointerQueue::kStaleMs - PointerQueue::kLongestPollGapMs - 1);
+  EXPECT_EQ(Reads(2), (std::vector<Seen>{{320, 240, 1}, {320, 240, 0}}));
   EXPECT_TRUE(queue.Settled());
 }
 

@@ -1,5 +1,7 @@
 #include "platform/sdl/pointer_queue.h"
 
+#include <algorithm>
+
 #include "platform/mouse_driver.h"
 
 namespace platform::sdl {
@@ -49,12 +51,17 @@ void PointerQueue::ShowFront(std::uint64_t nowMs) {
   // The driver counts a read before it polls: a read under way already has its number.
   readsAtShow_ = MouseFunctionCalls(3);
   frontReturnedBy_ = MouseReadUnderWay() ? readsAtShow_ : readsAtShow_ + 1;
-  shownAtMs_ = nowMs;
+  lastPollMs_ = nowMs;
+  unreadMs_ = 0;
 }
 
 void PointerQueue::ShowNext(std::uint64_t nowMs) {
   const std::uint32_t reads = MouseFunctionCalls(3);
-  if (queue_.size() >= 2 && frontShown_ && reads == readsAtShow_ && nowMs - shownAtMs_ >= kStaleMs) {
+  if (frontShown_ && reads == readsAtShow_) {
+    unreadMs_ += nowMs > lastPollMs_ ? std::min(nowMs - lastPollMs_, kLongestPollGapMs) : 0;
+    lastPollMs_ = nowMs;
+  }
+  if (queue_.size() >= 2 && frontShown_ && reads == readsAtShow_ && unreadMs_ >= kStaleMs) {
     const State latest = queue_.back();
     queue_.assign(1, latest);
     frontShown_ = false;

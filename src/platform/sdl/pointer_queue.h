@@ -37,8 +37,11 @@ class PointerQueue {
   // is moved instead of another one queued.
   static constexpr std::size_t kLongest = 4096;
   // A state nobody read for this long, with more behind it, is history: the program only
-  // watches the keyboard, and the clicks of that time are not kept for later.
+  // watches the keyboard, and the clicks of that time are not kept for later. The time is that
+  // of the polls: of a longer gap between two of them only kLongestPollGapMs count, as then the
+  // program was not running (a loaded machine, a pause) rather than not reading.
   static constexpr std::uint64_t kStaleMs = 250;
+  static constexpr std::uint64_t kLongestPollGapMs = 50;
 
  private:
   struct State {
@@ -57,7 +60,8 @@ class PointerQueue {
   // next one otherwise.
   std::uint32_t frontReturnedBy_ = 0;
   std::uint32_t readsAtShow_ = 0;
-  std::uint64_t shownAtMs_ = 0;
+  std::uint64_t lastPollMs_ = 0;
+  std::uint64_t unreadMs_ = 0;   // polled time since the front was shown, while nobody read it
 };
 
 }  // namespace platform::sdl
