@@ -40,10 +40,24 @@ endfunction()
 # with it all that member needs, a screen included. The runtime, loaded first, answers instead.
 set(VEXA_RUNTIME_FIRST -Wl,--push-state,--no-as-needed,-lstdc++,--pop-state)
 
+# GoogleTest's header alone takes about 3 s to compile at -O2 here, against 10 to 20 s for a
+# whole test file, so every target of test code reuses one precompiled copy of it. The copy is built with no definitions of ours: a compiler may refuse a precompiled header
+# whose macros differ from the command line's, but not one that lacks macros the target adds.
+function(vexa_use_test_pch target)
+  if(NOT TARGET vexa_gtest_pch)
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/vexa_gtest_pch.cpp CONTENT "// Only the precompiled header is built here.\n")
+    add_library(vexa_gtest_pch OBJECT ${PROJECT_BINARY_DIR}/vexa_gtest_pch.cpp)
+    target_link_libraries(vexa_gtest_pch PRIVATE GTest::gtest)
+    target_precompile_headers(vexa_gtest_pch PRIVATE <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM vexa_gtest_pch)
+endfunction()
+
 # A GoogleTest suite registered with CTest; PREFIX tells apart the tests of suites built twice.
 function(vexa_test name)
   cmake_parse_arguments(A "" "PREFIX" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  vexa_use_test_pch(${name})
   target_link_options(${name} PRIVATE ${VEXA_RUNTIME_FIRST})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${A_PREFIX}"
@@ -55,6 +69,7 @@ endfunction()
 function(vexa_variant_test name)
   cmake_parse_arguments(A "" "VARIANT" "SOURCES;LIBS" ${ARGN})
   add_library(${name}_objects OBJECT ${A_SOURCES})
+  vexa_use_test_pch(${name}_objects)
   target_link_libraries(${name}_objects PRIVATE ${A_LIBS} GTest::gtest)
   foreach(v IN LISTS VEXA_VARIANTS)
     # LIBS again, directly: an object library among them (a backend) reaches only the targets
