@@ -23,6 +23,17 @@ namespace sim::slabs {
 
 inline bool BoxCounts(const StepSetting& s) { return s.entry.face && s.entry.edge && s.entry.corner; }
 
+// With the decided rows of rows 1..extent Y of each plane in both grids (32 slots a row, the last
+// two no cells of it), the rest of `next` over `current`.
+void CopyRestOfNext(const StepSetting& s, const CellState* next, CellState* current);
+
+#if defined(VEXA_STEP_SSE2)
+// As StepBoxAvx2, with 16-byte vectors and the decisions by compare-and-select: for tables whose
+// box entries (boxSteps), or where the result does not depend on the own state the results
+// (deadSteps), have at most kCountSteps steps.
+bool StepBoxSse2(const StepSetting& s, const GenerationDecisions& tables, CellState* next, CellState* current);
+#endif
+
 #if defined(VEXA_STEP_AVX2)
 // One generation into `next` (the grid's 27,000 slots, `current` or a copy of it beforehand).
 // Given `current` (the model's), it is made equal to `next` as well, each row as it is decided,

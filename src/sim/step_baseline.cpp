@@ -6,12 +6,14 @@
 
 #include <cstring>
 
+#include "sim/box_step.h"
+#include "sim/byte_decisions.h"
+
 namespace sim::slabs {
 
 namespace {
 
-constexpr int kBytes = 16;
-using Bytes = Lanes<std::uint8_t, kBytes>;
+using namespace bytes;
 
 template <class L>
 VEXA_ALWAYS_INLINE void LanesOfStates(const std::uint8_t* from, int stride, L* out, int rows, StateLanes<L> values) {
@@ -35,17 +37,6 @@ VEXA_ALWAYS_INLINE void LanesOfStates(const std::uint8_t* from, int stride, L* o
   }
 }
 
-// Each byte's upper bits moved down by n, as 16-bit lanes do it: the bits that come over from
-// the next byte land above the 2 bits the decision keeps.
-VEXA_ALWAYS_INLINE Bytes ShiftedDown(const Bytes& v, int n) {
-  lanes::Lanes<std::uint16_t, kBytes / 2> words;
-  std::memcpy(&words, &v, sizeof v);
-  words = words >> n;
-  Bytes shifted;
-  std::memcpy(&shifted, &words, sizeof v);
-  return shifted;
-}
-
 // Writes the cells of a plane whose decision differs from their own state, taking each lane's
 // decision from its packed entry in `decided`. Where no rule fires the decision is the own state
 // and the slot keeps what it holds, as do the lanes that are no cells. A row is done as slots
@@ -55,10 +46,7 @@ VEXA_ALWAYS_INLINE Bytes ShiftedDown(const Bytes& v, int n) {
 // program stores one, only the halves of rows that hold one pay for reading it as dead.
 bool WriteRows(const CellState* states, CellState* out, const StepSetting& s) {
   constexpr int kHalves[2] = {0, kGridRow - kBytes};
-  Bytes one, two, three, four, outsideBits[2];
-  lanes::Splat(one, std::uint8_t{1});
-  lanes::Splat(two, std::uint8_t{2});
-  lanes::Splat(three, std::uint8_t{3});
+  Bytes four, outsideBits[2];
   lanes::Splat(four, std::uint8_t{4});
   for (int h = 0; h < 2; ++h) {
     Bytes isCell, bits;
@@ -79,16 +67,7 @@ bool WriteRows(const CellState* states, CellState* out, const StepSetting& s) {
         own[h] = own[h] & Bytes(own[h] < four);
       }
     }
-    for (int h = 0; h < 2; ++h) {
-      // Bit 1 of the own state picks the upper 4 bits of the entry, bit 0 then the upper 2.
-      const Bytes upperHalf = Bytes((own[h] & two) == two);
-      const Bytes e = entry[h] ^ ((entry[h] ^ ShiftedDown(entry[h], 4)) & upperHalf);
-      const Bytes upperQuarter = Bytes((own[h] & one) == one);
-      const Bytes decision = (e ^ ((e ^ ShiftedDown(e, 2)) & upperQuarter)) & three;
-      // Lanes that are no cells keep every state, whatever byte they hold: its low 2 bits.
-      const Bytes kept = Bytes(decision == (own[h] & three));
-      lanes::Store(slots + kHalves[h], Bytes(held[h] ^ ((held[h] ^ decision) & ~kept)));
-    }
+    for (int h = 0; h < 2; ++h) lanes::Store(slots + kHalves[h], Decided(held[h], OwnField(entry[h], own[h]), own[h]));
   }
   return foreign;
 }
@@ -117,7 +96,7 @@ struct Baseline {
 
   static bool DecideAndWrite(const PlaneSums<std::uint8_t>& sums, const CellState* states,
                              CellState* out, const StepSetting& s, const GenerationDecisions& tables) {
-    if (tables.countSteps >= 0) {
+    if (tables.countSteps.steps >= 0) {
       EntriesBySteps(sums, tables, s);
       return WriteRows(states, out, s);
     }
@@ -130,20 +109,12 @@ struct Baseline {
   // keeps every state.
   static void EntriesBySteps(const PlaneSums<std::uint8_t>& sums, const GenerationDecisions& tables,
                              const StepSetting& s) {
-    Bytes inTable, first, below[kCountSteps], change[kCountSteps];
+    Bytes inTable;
     lanes::Splat(inTable, kNoCellCount);
-    lanes::Splat(first, tables.firstCountEntry);
-    const int steps = tables.countSteps;
-    for (int k = 0; k < steps; ++k) {
-      lanes::Splat(below[k], static_cast<std::uint8_t>(tables.stepAt[k] - 1));
-      lanes::Splat(change[k], tables.stepChange[k]);
-    }
+    const StepLanes steps = LanesOfSteps(tables.countSteps);
     for (int y = 1; y <= s.extentY; ++y) {
       for (int i = 0; i < kRowLanes; i += kBytes) {
-        const Bytes count = IndexOf(sums, y, i, rowMasks.noCellCount, inTable);
-        Bytes entry = first;
-        for (int k = 0; k < steps; ++k) entry = entry ^ (Bytes(below[k] < count) & change[k]);
-        lanes::Store(decided.Row(y) + i, entry);
+        lanes::Store(decided.Row(y) + i, EntryBySteps(steps, IndexOf(sums, y, i, rowMasks.noCellCount, inTable)));
       }
     }
   }
@@ -175,7 +146,15 @@ struct Baseline {
 
 }  // namespace
 
-bool StepBaseline(const StepSetting& s, const GenerationDecisions& tables, CellState* next, CellState*) {
+bool StepBaseline(const StepSetting& s, const GenerationDecisions& tables, CellState* next, CellState* current) {
+#if defined(VEXA_STEP_SSE2)
+  if (tables.singleCount && BoxCounts(s) &&
+      (tables.boxSteps.steps >= 0 || (tables.sameResultForEveryState && tables.deadSteps.steps >= 0))) {
+    return StepBoxSse2(s, tables, next, current);
+  }
+#else
+  static_cast<void>(current);
+#endif
   if (tables.singleCount) {
     RunSlabs<std::uint8_t, kBytes, Baseline>(s, tables, SingleCountLanes(tables.count), next);
   } else {

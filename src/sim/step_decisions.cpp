@@ -94,25 +94,22 @@ void TakeBoxClasses(GenerationDecisions& d) {
   }
 }
 
-void TakeCountSteps(GenerationDecisions& d) {
-  d.firstCountEntry = d.byCount[0];
-  d.countSteps = 0;
+EntrySteps StepsOf(const std::uint8_t (&table)[kSingleCountEntries]) {
+  EntrySteps steps{0, table[0], {}, {}};
   for (int v = 1; v < kSingleCountEntries; ++v) {
-    if (d.byCount[v] == d.byCount[v - 1]) continue;
-    if (d.countSteps == kCountSteps) {
-      d.countSteps = -1;
-      return;
-    }
-    d.stepAt[d.countSteps] = static_cast<std::uint8_t>(v);
-    d.stepChange[d.countSteps++] = static_cast<std::uint8_t>(d.byCount[v] ^ d.byCount[v - 1]);
+    if (table[v] == table[v - 1]) continue;
+    if (steps.steps == kCountSteps) return EntrySteps{-1, table[0], {}, {}};
+    steps.at[steps.steps] = static_cast<std::uint8_t>(v);
+    steps.change[steps.steps++] = static_cast<std::uint8_t>(table[v] ^ table[v - 1]);
   }
+  return steps;
 }
 
 void TakeSingleCountDecisions(GenerationDecisions& d, int n) {
   for (int v = 0; v < kSingleCountEntries; ++v) {
     d.byCount[v] = v <= n ? PackedDecisions(SingleCountCounts(d.count, n, v)) : kEveryStateKept;
   }
-  TakeCountSteps(d);
+  d.countSteps = StepsOf(d.byCount);
   const bool box = n >= 26;   // faces, edges and corners: only they reach 26
   const bool centreCounted = n == 27;
   for (int b = 0; b < kSingleCountEntries; ++b) {
@@ -125,6 +122,14 @@ void TakeSingleCountDecisions(GenerationDecisions& d, int n) {
     d.byBox[b] = static_cast<std::uint8_t>(packed);
     const std::uint8_t result = b <= n ? ChooseResult(Dead, SingleCountCounts(d.count, n, b)) : kNoRuleFires;
     d.deadByBox[b] = static_cast<std::uint8_t>(box && result != kNoRuleFires ? 0x80 | result : 0);
+  }
+  d.boxSteps = StepsOf(d.byBox);
+  d.deadSteps = StepsOf(d.deadByBox);
+  d.sameResultForEveryState = true;
+  for (int v = 0; v <= n; ++v) {
+    const NeighbourCounts counts = SingleCountCounts(d.count, n, v);
+    const std::uint8_t dead = ChooseResult(Dead, counts);
+    for (CellState own = Blue; own <= Green; ++own) d.sameResultForEveryState &= ChooseResult(own, counts) == dead;
   }
   TakeBoxClasses(d);
 }

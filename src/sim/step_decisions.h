@@ -39,22 +39,28 @@ constexpr int kSingleCountEntries = 32;   // above the largest count, 27
 constexpr int kCountSteps = 12;
 constexpr int kKeyTableEntries = 1 << 15;
 
+// A table of kSingleCountEntries packed entries as steps, where it has at most kCountSteps: the
+// entry of 0, then each index at which the entry changes, with what it changes by (xor). `steps`
+// is -1 where there are more.
+struct EntrySteps {
+  int steps;
+  std::uint8_t first;
+  std::uint8_t at[kCountSteps], change[kCountSteps];
+};
+
 struct GenerationDecisions {
   bool singleCount;
   SingleCount count;
   // With singleCount, by the count; entries above N are never read.
   alignas(32) std::uint8_t byCount[kSingleCountEntries];
-  // With singleCount, byCount as steps where it has at most kCountSteps: the entry of count 0,
-  // then each count at which the entry changes, with what it changes by (xor). countSteps is -1
-  // where there are more.
-  int countSteps;
-  std::uint8_t firstCountEntry;
-  std::uint8_t stepAt[kCountSteps], stepChange[kCountSteps];
+  // With singleCount, byCount as steps.
+  EntrySteps countSteps;
   // With singleCount and faces, edges and corners all counted (N 26 or 27), by the count over the
   // whole 3 x 3 x 3 box around a cell, the cell itself included: where the centre is off, a
   // cell's own share is taken off through its own state's field. Entries that no cell of a state
   // reaches keep that state.
   alignas(32) std::uint8_t byBox[kSingleCountEntries];
+  EntrySteps boxSteps;
   // The box entries as byte shuffles take them (box_step.h). Classes: the distinct entries that
   // change some state, when there are at most four; the box count's class as 0x80 | 4 class (0
   // where every state is kept), and by 4 class + own state 0x80 | the state taken (0 where the
@@ -67,6 +73,11 @@ struct GenerationDecisions {
   // that fires, 0 where none fires. A byte outside 0..3 reads as dead and keeps its value unless
   // a rule fires, which the packed entries, keeping the own state where none fires, cannot tell.
   alignas(32) std::uint8_t deadByBox[kSingleCountEntries];
+  // With singleCount, whether the state a rule makes of a cell depends on the count alone, not
+  // on the cell's own state (as when only Global's rules are on). A box table then decides a cell
+  // by deadByBox at its box count less its own share, as steps: deadSteps.
+  bool sameResultForEveryState;
+  EntrySteps deadSteps;
   // Without singleCount, by the count key; keys of more than N neighbours are never read. The
   // table spans every 15-bit number, so that a key masked to 15 bits stays inside.
   alignas(64) std::uint8_t byKey[kKeyTableEntries];

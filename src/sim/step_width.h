@@ -10,6 +10,10 @@
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(VEXA_PORTABLE_LANES)
 #define VEXA_STEP_AVX2 1
 #endif
+// The baseline's box step is written with SSE2's byte moves across a vector's lanes.
+#if defined(__SSE2__) && defined(__GNUC__) && !defined(VEXA_PORTABLE_LANES)
+#define VEXA_STEP_SSE2 1
+#endif
 
 namespace sim {
 

@@ -90,17 +90,17 @@ TEST_P(CountSteps, MarkWhereTheEntryChanges) {
   const GenerationDecisions& d = DecisionsFor(CurrentStepSetting());   // 26 neighbours
   ASSERT_TRUE(d.singleCount);
   if (c.tooMany) {
-    EXPECT_EQ(d.countSteps, -1);
+    EXPECT_EQ(d.countSteps.steps, -1);
     return;
   }
-  ASSERT_EQ(d.countSteps, static_cast<int>(c.stepsAt.size()));
-  std::uint8_t entry = d.firstCountEntry;
+  ASSERT_EQ(d.countSteps.steps, static_cast<int>(c.stepsAt.size()));
+  std::uint8_t entry = d.countSteps.first;
   int k = 0;
   for (int v = 0; v < kSingleCountEntries; ++v) {
-    if (k < d.countSteps && d.stepAt[k] == v) entry = static_cast<std::uint8_t>(entry ^ d.stepChange[k++]);
+    if (k < d.countSteps.steps && d.countSteps.at[k] == v) entry = static_cast<std::uint8_t>(entry ^ d.countSteps.change[k++]);
     EXPECT_EQ(entry, d.byCount[v]) << "count " << v;
   }
-  for (std::size_t i = 0; i < c.stepsAt.size(); ++i) EXPECT_EQ(d.stepAt[i], c.stepsAt[i]) << "step " << i;
+  for (std::size_t i = 0; i < c.stepsAt.size(); ++i) EXPECT_EQ(d.countSteps.at[i], c.stepsAt[i]) << "step " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(

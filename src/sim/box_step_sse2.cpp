@@ -1,0 +1,313 @@
+// The box step (box_step.h) with 16-byte vectors, as every x86-64 has them: a row of 32 lanes is
+// two vectors, its counts moved by a lane within each and the byte that crosses taken from the
+// other. Without byte shuffles a state's count is a compare on its byte, and a row's entries are
+// taken by compare-and-select over the steps of the box table (byte_decisions.h); tables with
+// more steps take the ring of x-slabs.
+#include "sim/box_step.h"
+
+#if defined(VEXA_STEP_SSE2)
+
+#include <emmintrin.h>
+
+#include <cstring>
+
+#include "sim/byte_decisions.h"
+#include "sim/slab_ring.h"
+
+namespace sim::slabs {
+
+namespace {
+
+using bytes::As;
+using bytes::Bytes;
+
+constexpr int kRing = 3;
+alignas(64) std::uint8_t boxSums[kRing][kPlaneRows][kRowLanes];   // sums along z and y, by plane
+
+// The grid's last row with room after it, as 32 slots read from there would leave the grid.
+struct PaddedRow {
+  alignas(64) std::uint8_t slots[kRowLanes];
+};
+PaddedRow gridEnd;
+
+// Wrapped and with `current` written as the planes are decided, plane 1 as it was, for the sums
+// of the plane after the last, with room for the reads before its row 1 and after its last row.
+struct SavedPlane {
+  alignas(64) std::uint8_t slots[kRowLanes + kGridPlane + kRowLanes];
+  const CellState* Plane() const { return slots + kRowLanes; }
+};
+SavedPlane savedFirstPlane;
+
+// Lanes 0..15 and 16..31 of a row.
+struct Row {
+  __m128i low, high;
+};
+
+inline Row LoadRow(const std::uint8_t* from) {
+  return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16))};
+}
+
+inline void StoreRow(std::uint8_t* to, const Row& r) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), r.low);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), r.high);
+}
+
+inline Row Add(const Row& a, const Row& b) { return {_mm_add_epi8(a.low, b.low), _mm_add_epi8(a.high, b.high)}; }
+
+inline __m128i Select(__m128i mask, __m128i where, __m128i elsewhere) {
+  return _mm_or_si128(_mm_and_si128(mask, where), _mm_andnot_si128(mask, elsewhere));
+}
+
+struct Constants {
+  // A byte counts where byte + countBias, as a signed byte, is above countAbove: the states that
+  // count lie in one run, moved up to end at 127, and dead and foreign bytes fall outside it.
+  __m128i countBias, countAbove;
+  __m128i ghostBelow, ghostAbove;   // wrapped: lane 0, and lane extent Z + 1 in its vector
+  Row noCell;                       // 31 where no cell: the box entry that keeps every state
+  bytes::StepLanes steps;           // boxSteps or deadSteps
+};
+
+inline __m128i Count(const Constants& k, __m128i states) {
+  return _mm_and_si128(_mm_cmpgt_epi8(_mm_add_epi8(states, k.countBias), k.countAbove), _mm_set1_epi8(1));
+}
+
+// Each lane's count and those of its two neighbours along z; `slots` gets the row as read.
+// Wrapped, lane 0 is slot extent Z and lane extent Z + 1 is slot 1 before counting, that lane
+// in the high vector with kAboveHigh.
+template <bool kWrapped, bool kAboveHigh>
+inline Row AlongZ(const Constants& k, const std::uint8_t* row, int extentZ, Row& slots) {
+  slots = LoadRow(row);
+  Row states = slots;
+  if constexpr (kWrapped) {
+    const auto load = [](const std::uint8_t* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); };
+    states.low = Select(k.ghostBelow, load(row + extentZ), states.low);
+    if constexpr (kAboveHigh) {
+      states.high = Select(k.ghostAbove, load(row + 16 - extentZ), states.high);
+    } else {
+      states.low = Select(k.ghostAbove, load(row - extentZ), states.low);
+    }
+  }
+  const __m128i low = Count(k, states.low), high = Count(k, states.high);
+  const __m128i belowLow = _mm_slli_si128(low, 1);
+  const __m128i aboveLow = _mm_add_epi8(_mm_srli_si128(low, 1), _mm_slli_si128(high, 15));
+  const __m128i belowHigh = _mm_add_epi8(_mm_slli_si128(high, 1), _mm_srli_si128(low, 15));
+  const __m128i aboveHigh = _mm_srli_si128(high, 1);
+  return {_mm_add_epi8(_mm_add_epi8(low, belowLow), aboveLow), _mm_add_epi8(_mm_add_epi8(high, belowHigh), aboveHigh)};
+}
+
+// What a cell is decided by: the packed box entries (boxSteps), or where the result does not
+// depend on the own state, the results by the count (deadSteps), the count being the box count,
+// less the cell's own share unless the centre is counted.
+enum class DecideBy { BoxEntries, Results, ResultsLessOwnShare };
+
+// The decision of 16 lanes from their box counts and own states (0..3 at the cells), written
+// over `held`, those lanes of `next` as they were, where it changes.
+template <DecideBy kBy>
+inline __m128i Decide(const Constants& k, __m128i box, __m128i noCell, __m128i own, __m128i held) {
+  const Bytes ownStates = As<Bytes>(own);
+  __m128i index = _mm_or_si128(box, noCell);
+  if constexpr (kBy == DecideBy::BoxEntries) {
+    const Bytes entry = bytes::EntryBySteps(k.steps, As<Bytes>(index));
+    return As<__m128i>(bytes::Decided(As<Bytes>(held), bytes::OwnField(entry, ownStates), ownStates));
+  } else {
+    if constexpr (kBy == DecideBy::ResultsLessOwnShare) index = _mm_sub_epi8(index, Count(k, own));
+    const Bytes result = bytes::EntryBySteps(k.steps, As<Bytes>(index));
+    return As<__m128i>(bytes::DecidedByResult(As<Bytes>(held), result, ownStates));
+  }
+}
+
+template <DecideBy kBy>
+inline Row Decide(const Constants& k, const Row& box, const Row& own, const Row& held) {
+  return {Decide<kBy>(k, box.low, k.noCell.low, own.low, held.low),
+          Decide<kBy>(k, box.high, k.noCell.high, own.high, held.high)};
+}
+
+struct Plan {
+  const StepSetting& s;
+  const Constants& k;
+  const GenerationDecisions& tables;
+  const CellState* grid;
+  CellState* next;
+  CellState* current;   // where the decided rows go too, or none
+  bool ownForeign[kGridSide];   // by plane: a byte outside 0..3 in the own states read
+};
+
+// Plane x decided from the ring once plane x + 1 is summed, where a byte outside 0..3 may be
+// among its own states: such a byte reads as dead and keeps its value unless a rule fires, as
+// the AVX2 box step decides it. Such bytes come from no writer of this program, so a row's
+// foreign cells are decided one by one.
+template <DecideBy kBy, bool kCopy>
+void DecideForeignPlane(const Plan& plan, int x) {
+  const Constants& k = plan.k;
+  const CellState* states = plan.grid + kGridPlane * x;
+  CellState* out = plan.next + kGridPlane * x;
+  CellState* copy = kCopy ? plan.current + kGridPlane * x : nullptr;
+  const __m128i green = _mm_set1_epi8(Green);
+  Row held = LoadRow(out + kGridRow), slots = LoadRow(states + kGridRow);
+  for (int y = 1; y <= plan.s.extentY; ++y) {
+    const Row sides = Add(LoadRow(boxSums[(x + 2) % kRing][y]), LoadRow(boxSums[(x + 1) % kRing][y]));
+    const Row box = Add(sides, LoadRow(boxSums[x % kRing][y]));
+    const Row readable{_mm_cmpeq_epi8(_mm_min_epu8(slots.low, green), slots.low),
+                       _mm_cmpeq_epi8(_mm_min_epu8(slots.high, green), slots.high)};
+    const Row kept = held, own = slots;
+    held = LoadRow(out + kGridRow * (y + 1));
+    slots = LoadRow(states + kGridRow * (y + 1));
+    alignas(16) std::uint8_t result[kRowLanes], boxes[kRowLanes], keptBytes[kRowLanes], ownBytes[kRowLanes];
+    StoreRow(result, Decide<kBy>(k, box, Row{_mm_and_si128(own.low, readable.low), _mm_and_si128(own.high, readable.high)},
+                            kept));
+    StoreRow(boxes, box);
+    StoreRow(keptBytes, kept);
+    StoreRow(ownBytes, own);
+    for (int z = 1; z <= plan.s.extentZ; ++z) {
+      if (ownBytes[z] <= Green) continue;
+      const std::uint8_t dead = plan.tables.deadByBox[boxes[z]];
+      result[z] = dead != 0 ? static_cast<std::uint8_t>(dead & 3) : keptBytes[z];
+    }
+    std::memcpy(out + kGridRow * y, result, kRowLanes);
+    if constexpr (kCopy) std::memcpy(copy + kGridRow * y, result, kRowLanes);
+  }
+}
+
+// Plane p summed and, when kDecide, plane p - 1 decided; the rows are walked by pointers, the
+// last one apart, which wrapped is row 1 again and unbounded may be the grid's last row. With
+// kCopy each row decided goes into `current` too, the own states of the row after it read
+// before, as its store reaches two slots into that row.
+template <bool kWrapped, bool kAboveHigh, DecideBy kBy, bool kDecide, bool kCopy>
+[[gnu::noinline]] void Plane(Plan& plan, int p) {
+  // Copies, so that no store into the byte grids makes the compiler read them again.
+  const Constants k = plan.k;
+  const int extentX = plan.s.extentX, extentY = plan.s.extentY, extentZ = plan.s.extentZ;
+  const CellState* grid = plan.grid;
+  const int lastRow = extentY + 1;
+  const CellState* plane = grid + kGridPlane * (kWrapped ? (p == 0 ? extentX : p == extentX + 1 ? 1 : p) : p);
+  if (kWrapped && kCopy && p == extentX + 1) plane = savedFirstPlane.Plane();
+  const CellState* firstSource = plane + kGridRow * (kWrapped ? extentY : 0);
+  const CellState* lastSource = plane + kGridRow * (kWrapped ? 1 : lastRow);
+  if (!kWrapped && lastSource == grid + kGridSlots - kGridRow) lastSource = gridEnd.slots;
+  const int x = p - 1;
+  const bool decide = kDecide && !plan.ownForeign[x];
+  std::uint8_t* sums = boxSums[p % kRing][1];
+  const std::uint8_t* before = boxSums[(p + 1) % kRing][1];   // plane p - 2
+  const std::uint8_t* middle = boxSums[(p + 2) % kRing][1];   // plane p - 1
+  const CellState* own = grid + kGridPlane * x + kGridRow;
+  CellState* copy = kCopy ? plan.current + kGridPlane * x + kGridRow : nullptr;
+  CellState* out = plan.next + kGridPlane * x + kGridRow;
+  Row slots;
+  // Every byte read, or-ed into one vector.
+  const auto see = [](__m128i seen, const Row& r) { return _mm_or_si128(seen, _mm_or_si128(r.low, r.high)); };
+  Row z0 = AlongZ<kWrapped, kAboveHigh>(k, firstSource, extentZ, slots);
+  __m128i seen = see(_mm_setzero_si128(), slots);
+  Row z1 = AlongZ<kWrapped, kAboveHigh>(k, plane + kGridRow, extentZ, slots);
+  seen = see(seen, slots);
+  // The slots a row's store reaches in the row after it are read before that store.
+  Row held = decide ? LoadRow(out) : Row{};
+  Row states = decide ? LoadRow(own) : Row{};
+  const CellState* source = plane + 2 * kGridRow;
+  for (int y = 1; y <= extentY; ++y) {
+    const Row z2 = AlongZ<kWrapped, kAboveHigh>(k, y == extentY ? lastSource : source, extentZ, slots);
+    seen = see(seen, slots);
+    const Row square = Add(Add(z0, z1), z2);
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums), square.low);
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums + 16), square.high);
+    z0 = z1;
+    z1 = z2;
+    if (decide) {
+      const Row box = Add(Add(LoadRow(before), LoadRow(middle)), square);
+      const Row kept = held, ownStates = states;
+      held = LoadRow(out + kGridRow);
+      states = LoadRow(own + kGridRow);
+      const Row result = Decide<kBy>(k, box, ownStates, kept);
+      StoreRow(out, result);
+      if constexpr (kCopy) StoreRow(copy, result);
+    }
+    source += kGridRow;
+    sums += kRowLanes;
+    before += kRowLanes;
+    middle += kRowLanes;
+    own += kGridRow;
+    if constexpr (kCopy) copy += kGridRow;
+    out += kGridRow;
+  }
+  if (p >= 1 && p <= extentX) {
+    // The own states are read 32 slots a row, from slot 0 of rows 1..extent Y: all of what was
+    // seen, and wrapped also slots 0 and 1 of row extent Y + 1, which the sums read as row 1.
+    if constexpr (kWrapped) seen = see(seen, LoadRow(plane + kGridRow * lastRow));
+    const __m128i any = _mm_and_si128(seen, _mm_set1_epi8(static_cast<char>(0xFC)));
+    plan.ownForeign[p] = _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF;
+  }
+  if (kDecide && !decide) DecideForeignPlane<kBy, kCopy>(plan, x);
+}
+
+template <bool kWrapped, bool kAboveHigh, DecideBy kBy, bool kCopy>
+void Planes(Plan& plan) {
+  // Planes 0 and 1 are only summed, whatever decides.
+  Plane<kWrapped, kAboveHigh, DecideBy::BoxEntries, false, false>(plan, 0);
+  Plane<kWrapped, kAboveHigh, DecideBy::BoxEntries, false, false>(plan, 1);
+  if (kWrapped && kCopy) std::memcpy(savedFirstPlane.slots + kRowLanes, plan.grid + kGridPlane, kGridPlane);
+  for (int p = 2; p <= plan.s.extentX + 1; ++p) Plane<kWrapped, kAboveHigh, kBy, true, kCopy>(plan, p);
+}
+
+template <DecideBy kBy, bool kCopy>
+void Planes(Plan& plan) {
+  if (!plan.s.wrapped) {
+    std::memcpy(gridEnd.slots, plan.grid + kGridSlots - kGridRow, kGridRow);
+    Planes<false, false, kBy, kCopy>(plan);
+  } else if (plan.s.extentZ + 1 >= 16) {
+    Planes<true, true, kBy, kCopy>(plan);
+  } else {
+    Planes<true, false, kBy, kCopy>(plan);
+  }
+}
+
+template <bool kCopy>
+void Planes(Plan& plan, DecideBy by) {
+  switch (by) {
+    case DecideBy::BoxEntries: Planes<DecideBy::BoxEntries, kCopy>(plan); break;
+    case DecideBy::Results: Planes<DecideBy::Results, kCopy>(plan); break;
+    case DecideBy::ResultsLessOwnShare: Planes<DecideBy::ResultsLessOwnShare, kCopy>(plan); break;
+  }
+}
+
+// The run of states that count towards the table's count, as countFrom and countSpan take it.
+void CountedStates(SingleCount count, int& from, int& to) {
+  from = Green + 1;
+  to = Dead;
+  for (CellState state = Blue; state <= Green; ++state) {
+    if (!CountsTowards(count, state)) continue;
+    if (state < from) from = state;
+    to = state;
+  }
+}
+
+}  // namespace
+
+bool StepBoxSse2(const StepSetting& s, const GenerationDecisions& tables, CellState* next, CellState* current) {
+  Constants k;
+  int from = 0, to = 0;
+  CountedStates(tables.count, from, to);
+  k.countBias = _mm_set1_epi8(static_cast<char>(127 - to));
+  k.countAbove = _mm_set1_epi8(static_cast<char>(127 - to + from - 1));
+  alignas(16) std::uint8_t noCell[kRowLanes], ghostBelow[16] = {}, ghostAbove[kRowLanes] = {};
+  for (int z = 0; z < kRowLanes; ++z) noCell[z] = z >= 1 && z <= s.extentZ ? 0 : kSingleCountEntries - 1;
+  ghostBelow[0] = 0xFF;
+  ghostAbove[s.extentZ + 1] = 0xFF;
+  k.noCell = LoadRow(noCell);
+  k.ghostBelow = _mm_load_si128(reinterpret_cast<const __m128i*>(ghostBelow));
+  k.ghostAbove = _mm_load_si128(reinterpret_cast<const __m128i*>(ghostAbove + (s.extentZ + 1 >= 16 ? 16 : 0)));
+  const bool byResults = tables.sameResultForEveryState && tables.deadSteps.steps >= 0;
+  const DecideBy by = !byResults ? DecideBy::BoxEntries : s.entry.centre ? DecideBy::Results : DecideBy::ResultsLessOwnShare;
+  k.steps = bytes::LanesOfSteps(byResults ? tables.deadSteps : tables.boxSteps);
+  Plan plan{s, k, tables, universe.current.data(), next, current, {}};
+  if (current == nullptr) {
+    Planes<false>(plan, by);
+    return false;
+  }
+  Planes<true>(plan, by);
+  CopyRestOfNext(s, next, current);
+  return true;
+}
+
+}  // namespace sim::slabs
+
+#endif
