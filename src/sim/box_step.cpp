@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "sim/slab_ring.h"
-
 namespace sim::slabs {
 
 // What lies before the first row decided, between one plane's last row and the next plane's
@@ -13,7 +11,7 @@ void CopyRestOfNext(const StepSetting& s, const CellState* next, CellState* curr
   for (int x = 1; x <= s.extentX; ++x) {
     const int firstRow = SlotIndex(x, 1, 0);
     std::memcpy(current + from, next + from, static_cast<std::size_t>(firstRow - from));
-    from = SlotIndex(x, s.extentY, 0) + kRowLanes;
+    from = SlotIndex(x, s.extentY + 1, 0);
   }
   std::memcpy(current + from, next + from, static_cast<std::size_t>(kGridSlots - from));
 }

@@ -23,8 +23,8 @@ namespace sim::slabs {
 
 inline bool BoxCounts(const StepSetting& s) { return s.entry.face && s.entry.edge && s.entry.corner; }
 
-// With the decided rows of rows 1..extent Y of each plane in both grids (32 slots a row, the last
-// two no cells of it), the rest of `next` over `current`.
+// With rows 1..extent Y of each plane decided in both grids (their 30 slots; what a row's store
+// reaches beyond them holds the same in both), the rest of `next` over `current`.
 void CopyRestOfNext(const StepSetting& s, const CellState* next, CellState* current);
 
 #if defined(VEXA_STEP_SSE2)

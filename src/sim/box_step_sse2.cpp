@@ -43,19 +43,28 @@ struct Row {
   __m128i low, high;
 };
 
-inline Row LoadRow(const std::uint8_t* from) {
+VEXA_ALWAYS_INLINE Row LoadRow(const std::uint8_t* from) {
   return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)),
           _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16))};
 }
 
-inline void StoreRow(std::uint8_t* to, const Row& r) {
+VEXA_ALWAYS_INLINE void StoreRow(std::uint8_t* to, const Row& r) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(to), r.low);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), r.high);
 }
 
-inline Row Add(const Row& a, const Row& b) { return {_mm_add_epi8(a.low, b.low), _mm_add_epi8(a.high, b.high)}; }
+// Lanes 0..29 into a row of the grid, as slots 0..15 and 14..29: nothing of the row after it is
+// written, so its reads wait on no store. The registers a read ahead of the store would hold cost
+// more here than the two byte moves.
+VEXA_ALWAYS_INLINE void StoreSlots(std::uint8_t* to, const Row& r) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), r.low);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + kGridRow - 16),
+                   _mm_or_si128(_mm_srli_si128(r.low, kGridRow - 16), _mm_slli_si128(r.high, 32 - kGridRow)));
+}
 
-inline __m128i Select(__m128i mask, __m128i where, __m128i elsewhere) {
+VEXA_ALWAYS_INLINE Row Add(const Row& a, const Row& b) { return {_mm_add_epi8(a.low, b.low), _mm_add_epi8(a.high, b.high)}; }
+
+VEXA_ALWAYS_INLINE __m128i Select(__m128i mask, __m128i where, __m128i elsewhere) {
   return _mm_or_si128(_mm_and_si128(mask, where), _mm_andnot_si128(mask, elsewhere));
 }
 
@@ -68,7 +77,7 @@ struct Constants {
   bytes::StepLanes steps;           // boxSteps or deadSteps
 };
 
-inline __m128i Count(const Constants& k, __m128i states) {
+VEXA_ALWAYS_INLINE __m128i Count(const Constants& k, __m128i states) {
   return _mm_and_si128(_mm_cmpgt_epi8(_mm_add_epi8(states, k.countBias), k.countAbove), _mm_set1_epi8(1));
 }
 
@@ -76,7 +85,7 @@ inline __m128i Count(const Constants& k, __m128i states) {
 // Wrapped, lane 0 is slot extent Z and lane extent Z + 1 is slot 1 before counting, that lane
 // in the high vector with kAboveHigh.
 template <bool kWrapped, bool kAboveHigh>
-inline Row AlongZ(const Constants& k, const std::uint8_t* row, int extentZ, Row& slots) {
+VEXA_ALWAYS_INLINE Row AlongZ(const Constants& k, const std::uint8_t* row, int extentZ, Row& slots) {
   slots = LoadRow(row);
   Row states = slots;
   if constexpr (kWrapped) {
@@ -101,26 +110,27 @@ inline Row AlongZ(const Constants& k, const std::uint8_t* row, int extentZ, Row&
 // less the cell's own share unless the centre is counted.
 enum class DecideBy { BoxEntries, Results, ResultsLessOwnShare };
 
-// The decision of 16 lanes from their box counts and own states (0..3 at the cells), written
-// over `held`, those lanes of `next` as they were, where it changes.
+// The decision of a row from its box counts and own states (0..3 at the cells), written over
+// `held`, the row of `next` as it was, where it changes.
 template <DecideBy kBy>
-inline __m128i Decide(const Constants& k, __m128i box, __m128i noCell, __m128i own, __m128i held) {
-  const Bytes ownStates = As<Bytes>(own);
-  __m128i index = _mm_or_si128(box, noCell);
-  if constexpr (kBy == DecideBy::BoxEntries) {
-    const Bytes entry = bytes::EntryBySteps(k.steps, As<Bytes>(index));
-    return As<__m128i>(bytes::Decided(As<Bytes>(held), bytes::OwnField(entry, ownStates), ownStates));
-  } else {
-    if constexpr (kBy == DecideBy::ResultsLessOwnShare) index = _mm_sub_epi8(index, Count(k, own));
-    const Bytes result = bytes::EntryBySteps(k.steps, As<Bytes>(index));
-    return As<__m128i>(bytes::DecidedByResult(As<Bytes>(held), result, ownStates));
+VEXA_ALWAYS_INLINE Row Decide(const Constants& k, const Row& box, const Row& own, const Row& held) {
+  const Bytes ownStates[2] = {As<Bytes>(own.low), As<Bytes>(own.high)};
+  const Bytes heldStates[2] = {As<Bytes>(held.low), As<Bytes>(held.high)};
+  Bytes index[2] = {As<Bytes>(_mm_or_si128(box.low, k.noCell.low)), As<Bytes>(_mm_or_si128(box.high, k.noCell.high))};
+  if constexpr (kBy == DecideBy::ResultsLessOwnShare) {
+    index[0] = As<Bytes>(_mm_sub_epi8(As<__m128i>(index[0]), Count(k, own.low)));
+    index[1] = As<Bytes>(_mm_sub_epi8(As<__m128i>(index[1]), Count(k, own.high)));
   }
-}
-
-template <DecideBy kBy>
-inline Row Decide(const Constants& k, const Row& box, const Row& own, const Row& held) {
-  return {Decide<kBy>(k, box.low, k.noCell.low, own.low, held.low),
-          Decide<kBy>(k, box.high, k.noCell.high, own.high, held.high)};
+  Bytes entry[2], result[2];
+  bytes::EntriesBySteps(k.steps, index, entry);
+  for (int h = 0; h < 2; ++h) {
+    if constexpr (kBy == DecideBy::BoxEntries) {
+      result[h] = bytes::Decided(heldStates[h], bytes::OwnField(entry[h], ownStates[h]), ownStates[h]);
+    } else {
+      result[h] = bytes::DecidedByResult(heldStates[h], entry[h], ownStates[h]);
+    }
+  }
+  return {As<__m128i>(result[0]), As<__m128i>(result[1])};
 }
 
 struct Plan {
@@ -144,15 +154,12 @@ void DecideForeignPlane(const Plan& plan, int x) {
   CellState* out = plan.next + kGridPlane * x;
   CellState* copy = kCopy ? plan.current + kGridPlane * x : nullptr;
   const __m128i green = _mm_set1_epi8(Green);
-  Row held = LoadRow(out + kGridRow), slots = LoadRow(states + kGridRow);
   for (int y = 1; y <= plan.s.extentY; ++y) {
     const Row sides = Add(LoadRow(boxSums[(x + 2) % kRing][y]), LoadRow(boxSums[(x + 1) % kRing][y]));
     const Row box = Add(sides, LoadRow(boxSums[x % kRing][y]));
-    const Row readable{_mm_cmpeq_epi8(_mm_min_epu8(slots.low, green), slots.low),
-                       _mm_cmpeq_epi8(_mm_min_epu8(slots.high, green), slots.high)};
-    const Row kept = held, own = slots;
-    held = LoadRow(out + kGridRow * (y + 1));
-    slots = LoadRow(states + kGridRow * (y + 1));
+    const Row kept = LoadRow(out + kGridRow * y), own = LoadRow(states + kGridRow * y);
+    const Row readable{_mm_cmpeq_epi8(_mm_min_epu8(own.low, green), own.low),
+                       _mm_cmpeq_epi8(_mm_min_epu8(own.high, green), own.high)};
     alignas(16) std::uint8_t result[kRowLanes], boxes[kRowLanes], keptBytes[kRowLanes], ownBytes[kRowLanes];
     StoreRow(result, Decide<kBy>(k, box, Row{_mm_and_si128(own.low, readable.low), _mm_and_si128(own.high, readable.high)},
                             kept));
@@ -164,15 +171,14 @@ void DecideForeignPlane(const Plan& plan, int x) {
       const std::uint8_t dead = plan.tables.deadByBox[boxes[z]];
       result[z] = dead != 0 ? static_cast<std::uint8_t>(dead & 3) : keptBytes[z];
     }
-    std::memcpy(out + kGridRow * y, result, kRowLanes);
-    if constexpr (kCopy) std::memcpy(copy + kGridRow * y, result, kRowLanes);
+    std::memcpy(out + kGridRow * y, result, kGridRow);
+    if constexpr (kCopy) std::memcpy(copy + kGridRow * y, result, kGridRow);
   }
 }
 
 // Plane p summed and, when kDecide, plane p - 1 decided; the rows are walked by pointers, the
 // last one apart, which wrapped is row 1 again and unbounded may be the grid's last row. With
-// kCopy each row decided goes into `current` too, the own states of the row after it read
-// before, as its store reaches two slots into that row.
+// kCopy each row decided goes into `current` too.
 template <bool kWrapped, bool kAboveHigh, DecideBy kBy, bool kDecide, bool kCopy>
 [[gnu::noinline]] void Plane(Plan& plan, int p) {
   // Copies, so that no store into the byte grids makes the compiler read them again.
@@ -200,9 +206,6 @@ template <bool kWrapped, bool kAboveHigh, DecideBy kBy, bool kDecide, bool kCopy
   __m128i seen = see(_mm_setzero_si128(), slots);
   Row z1 = AlongZ<kWrapped, kAboveHigh>(k, plane + kGridRow, extentZ, slots);
   seen = see(seen, slots);
-  // The slots a row's store reaches in the row after it are read before that store.
-  Row held = decide ? LoadRow(out) : Row{};
-  Row states = decide ? LoadRow(own) : Row{};
   const CellState* source = plane + 2 * kGridRow;
   for (int y = 1; y <= extentY; ++y) {
     const Row z2 = AlongZ<kWrapped, kAboveHigh>(k, y == extentY ? lastSource : source, extentZ, slots);
@@ -214,12 +217,9 @@ template <bool kWrapped, bool kAboveHigh, DecideBy kBy, bool kDecide, bool kCopy
     z1 = z2;
     if (decide) {
       const Row box = Add(Add(LoadRow(before), LoadRow(middle)), square);
-      const Row kept = held, ownStates = states;
-      held = LoadRow(out + kGridRow);
-      states = LoadRow(own + kGridRow);
-      const Row result = Decide<kBy>(k, box, ownStates, kept);
-      StoreRow(out, result);
-      if constexpr (kCopy) StoreRow(copy, result);
+      const Row result = Decide<kBy>(k, box, LoadRow(own), LoadRow(out));
+      StoreSlots(out, result);
+      if constexpr (kCopy) StoreSlots(copy, result);
     }
     source += kGridRow;
     sums += kRowLanes;

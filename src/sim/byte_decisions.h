@@ -43,13 +43,19 @@ inline StepLanes LanesOfSteps(const EntrySteps& table) {
   return v;
 }
 
-// The packed entries of indices 0..31, from the entry of 0 changed at each step passed. The
-// steps are taken by one jump into a run of them rather than a test after each.
-VEXA_ALWAYS_INLINE Bytes EntryBySteps(const StepLanes& v, const Bytes& index) {
+// The packed entries of n vectors of indices 0..31, from the entry of 0 changed at each step
+// passed. The steps are taken by one jump into a run of them rather than a test after each.
+template <int N>
+VEXA_ALWAYS_INLINE void EntriesBySteps(const StepLanes& v, const Bytes (&index)[N], Bytes (&entry)[N]) {
   static_assert(kCountSteps == 12);
-  const SignedBytes i = As<SignedBytes>(index);
-  SignedBytes entry = v.first;
-  const auto step = [&](int k) { entry = entry ^ (SignedBytes(v.below[k] < i) & v.change[k]); };
+  SignedBytes i[N], e[N];
+  for (int n = 0; n < N; ++n) {
+    i[n] = As<SignedBytes>(index[n]);
+    e[n] = v.first;
+  }
+  const auto step = [&](int k) {
+    for (int n = 0; n < N; ++n) e[n] = e[n] ^ (SignedBytes(v.below[k] < i[n]) & v.change[k]);
+  };
   switch (v.steps) {
     case 12: step(11); [[fallthrough]];
     case 11: step(10); [[fallthrough]];
@@ -65,7 +71,7 @@ VEXA_ALWAYS_INLINE Bytes EntryBySteps(const StepLanes& v, const Bytes& index) {
     case 1: step(0); [[fallthrough]];
     default: break;
   }
-  return As<Bytes>(entry);
+  for (int n = 0; n < N; ++n) entry[n] = As<Bytes>(e[n]);
 }
 
 // Each byte's upper bits moved down by n, as 16-bit lanes do it: the bits that come over from

@@ -112,10 +112,12 @@ struct Baseline {
     Bytes inTable;
     lanes::Splat(inTable, kNoCellCount);
     const StepLanes steps = LanesOfSteps(tables.countSteps);
+    constexpr int kVectors = kRowLanes / kBytes;
     for (int y = 1; y <= s.extentY; ++y) {
-      for (int i = 0; i < kRowLanes; i += kBytes) {
-        lanes::Store(decided.Row(y) + i, EntryBySteps(steps, IndexOf(sums, y, i, rowMasks.noCellCount, inTable)));
-      }
+      Bytes counts[kVectors], entries[kVectors];
+      for (int i = 0; i < kVectors; ++i) counts[i] = IndexOf(sums, y, kBytes * i, rowMasks.noCellCount, inTable);
+      bytes::EntriesBySteps(steps, counts, entries);
+      for (int i = 0; i < kVectors; ++i) lanes::Store(decided.Row(y) + kBytes * i, entries[i]);
     }
   }
 
