@@ -28,9 +28,16 @@ inline bool BoxCounts(const StepSetting& s) { return s.entry.face && s.entry.edg
 void CopyRestOfNext(const StepSetting& s, const CellState* next, CellState* current);
 
 #if defined(VEXA_STEP_SSE2)
-// As StepBoxAvx2, with 16-byte vectors and the decisions by compare-and-select: for tables whose
-// box entries (boxSteps), or where the result does not depend on the own state the results
-// (deadSteps), have at most kCountSteps steps.
+// Whether the results are taken by the count alone, as steps (deadSteps).
+inline bool DecidedByResults(const GenerationDecisions& d) { return d.sameResultForEveryState && d.deadSteps.steps >= 0; }
+
+// The tables StepBoxSse2 decides: single-count, faces, edges and corners counted, and the box
+// entries (boxSteps) or the results as steps.
+inline bool BoxStepSse2Decides(const StepSetting& s, const GenerationDecisions& d) {
+  return d.singleCount && BoxCounts(s) && (DecidedByResults(d) || d.boxSteps.steps >= 0);
+}
+
+// As StepBoxAvx2, with 16-byte vectors and the decisions by compare-and-select over steps.
 bool StepBoxSse2(const StepSetting& s, const GenerationDecisions& tables, CellState* next, CellState* current);
 #endif
 

@@ -127,7 +127,7 @@ VEXA_ALWAYS_INLINE Row Decide(const Constants& k, const Row& box, const Row& own
     if constexpr (kBy == DecideBy::BoxEntries) {
       result[h] = bytes::Decided(heldStates[h], bytes::OwnField(entry[h], ownStates[h]), ownStates[h]);
     } else {
-      result[h] = bytes::DecidedByResult(heldStates[h], entry[h], ownStates[h]);
+      result[h] = bytes::DecidedByResult(heldStates[h], entry[h]);
     }
   }
   return {As<__m128i>(result[0]), As<__m128i>(result[1])};
@@ -295,7 +295,7 @@ bool StepBoxSse2(const StepSetting& s, const GenerationDecisions& tables, CellSt
   k.noCell = LoadRow(noCell);
   k.ghostBelow = _mm_load_si128(reinterpret_cast<const __m128i*>(ghostBelow));
   k.ghostAbove = _mm_load_si128(reinterpret_cast<const __m128i*>(ghostAbove + (s.extentZ + 1 >= 16 ? 16 : 0)));
-  const bool byResults = tables.sameResultForEveryState && tables.deadSteps.steps >= 0;
+  const bool byResults = DecidedByResults(tables);
   const DecideBy by = !byResults ? DecideBy::BoxEntries : s.entry.centre ? DecideBy::Results : DecideBy::ResultsLessOwnShare;
   k.steps = bytes::LanesOfSteps(byResults ? tables.deadSteps : tables.boxSteps);
   Plan plan{s, k, tables, universe.current.data(), next, current, {}};

@@ -103,16 +103,14 @@ VEXA_ALWAYS_INLINE Bytes Decided(const Bytes& held, const Bytes& decision, const
 }
 
 // A slot's byte from `result`, 0x80 | the state a rule makes of the cell or 0 where none fires:
-// `held` where none fires or the state is the own state, as Decided keeps it.
-VEXA_ALWAYS_INLINE Bytes DecidedByResult(const Bytes& held, const Bytes& result, const Bytes& own) {
+// the state where a rule fires, `held` elsewhere, as the plain step writes `next`.
+VEXA_ALWAYS_INLINE Bytes DecidedByResult(const Bytes& held, const Bytes& result) {
   Bytes three;
   lanes::Splat(three, std::uint8_t{3});
   SignedBytes none;
   lanes::Splat(none, std::int8_t{0});
-  const Bytes state = result & three;
   const Bytes fires = As<Bytes>(SignedBytes(As<SignedBytes>(result) < none));
-  const Bytes changes = fires & ~Bytes(state == own);
-  return held ^ ((held ^ state) & changes);
+  return held ^ ((held ^ (result & three)) & fires);
 }
 
 }  // namespace sim::bytes

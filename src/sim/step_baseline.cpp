@@ -150,10 +150,7 @@ struct Baseline {
 
 bool StepBaseline(const StepSetting& s, const GenerationDecisions& tables, CellState* next, CellState* current) {
 #if defined(VEXA_STEP_SSE2)
-  if (tables.singleCount && BoxCounts(s) &&
-      (tables.boxSteps.steps >= 0 || (tables.sameResultForEveryState && tables.deadSteps.steps >= 0))) {
-    return StepBoxSse2(s, tables, next, current);
-  }
+  if (BoxStepSse2Decides(s, tables)) return StepBoxSse2(s, tables, next, current);
 #else
   static_cast<void>(current);
 #endif

@@ -255,6 +255,10 @@ struct BoxTableCase {
   std::vector<ActiveRuleSpec> rules;   // on top of a table with every rule off
   bool classes;                        // at most four distinct entries that change a state
   bool changesAbove15;
+  // How the baseline width decides it: by the results of the count alone, else by the box
+  // entries as steps, else (too many steps) by the ring of x-slabs.
+  bool sameResultForEveryState;
+  bool boxEntriesAsSteps;
 };
 
 std::ostream& operator<<(std::ostream& out, const BoxTableCase& c) { return out << c.name; }
@@ -282,6 +286,8 @@ TEST_P(BoxTables, EqualThePlainStepAtEveryWidth) {
     ASSERT_TRUE(tables.singleCount);
     ASSERT_EQ(tables.boxClasses, c.classes) << "centre " << centre;
     ASSERT_EQ(tables.boxChangesAbove15, c.changesAbove15) << "centre " << centre;
+    ASSERT_EQ(tables.sameResultForEveryState, c.sameResultForEveryState) << "centre " << centre;
+    ASSERT_EQ(tables.boxSteps.steps >= 0, c.boxEntriesAsSteps) << "centre " << centre;
 
     std::vector<ModelState> plain;
     const ModelState start = ModelState::Take();
@@ -312,26 +318,26 @@ INSTANTIATE_TEST_SUITE_P(
                       {1, 2, QuantityLiving, OperatorEqual, 1, 0, Blue},
                       {1, 3, QuantityLiving, OperatorEqual, 2, 0, Red},
                       {1, 4, QuantityLiving, OperatorEqual, 3, 0, Green}},
-                     true, false},
+                     true, false, true, true},
         // Many living neighbours kill; a dead cell with 17 or more becomes blue.
         BoxTableCase{"crowded",
                      {{1, 1, QuantityLiving, OperatorGreater, 17, 0, Dead},
                       {5, 1, QuantityDead, OperatorLess, 10, 0, Blue}},
-                     true, true},
+                     true, true, false, true},
         // Every colour's group takes its own turn at each count: more than four entries.
         BoxTableCase{"manyEntries",
                      {{2, 1, QuantityBlue, OperatorModulo, 3, 1, Red},
                       {3, 1, QuantityBlue, OperatorModulo, 4, 2, Green},
                       {4, 1, QuantityBlue, OperatorModulo, 5, 0, Dead},
                       {5, 1, QuantityBlue, OperatorLess, 9, 0, Blue}},
-                     false, true},
+                     false, true, false, false},
         BoxTableCase{"manyEntriesBelow16",
                      {{2, 1, QuantityGreen, OperatorEqual, 2, 0, Red},
                       {3, 1, QuantityGreen, OperatorEqual, 3, 0, Blue},
                       {4, 1, QuantityGreen, OperatorEqual, 4, 0, Dead},
                       {5, 1, QuantityGreen, OperatorBetween, 4, 9, Green},
                       {1, 1, QuantityGreen, OperatorEqual, 1, 0, Dead}},
-                     false, false}),
+                     false, false, false, true}),
     [](const testing::TestParamInfo<BoxTableCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
