@@ -11,6 +11,7 @@
 
 #include <cstring>
 
+#include "sim/box_planes.h"
 #include "sim/byte_decisions.h"
 #include "sim/slab_ring.h"
 
@@ -18,25 +19,10 @@ namespace sim::slabs {
 
 namespace {
 
+using box::kRing;
+using box::ring;
 using bytes::As;
 using bytes::Bytes;
-
-constexpr int kRing = 3;
-alignas(64) std::uint8_t boxSums[kRing][kPlaneRows][kRowLanes];   // sums along z and y, by plane
-
-// The grid's last row with room after it, as 32 slots read from there would leave the grid.
-struct PaddedRow {
-  alignas(64) std::uint8_t slots[kRowLanes];
-};
-PaddedRow gridEnd;
-
-// Wrapped and with `current` written as the planes are decided, plane 1 as it was, for the sums
-// of the plane after the last, with room for the reads before its row 1 and after its last row.
-struct SavedPlane {
-  alignas(64) std::uint8_t slots[kRowLanes + kGridPlane + kRowLanes];
-  const CellState* Plane() const { return slots + kRowLanes; }
-};
-SavedPlane savedFirstPlane;
 
 // Lanes 0..15 and 16..31 of a row.
 struct Row {
@@ -155,8 +141,8 @@ void DecideForeignPlane(const Plan& plan, int x) {
   CellState* copy = kCopy ? plan.current + kGridPlane * x : nullptr;
   const __m128i green = _mm_set1_epi8(Green);
   for (int y = 1; y <= plan.s.extentY; ++y) {
-    const Row sides = Add(LoadRow(boxSums[(x + 2) % kRing][y]), LoadRow(boxSums[(x + 1) % kRing][y]));
-    const Row box = Add(sides, LoadRow(boxSums[x % kRing][y]));
+    const Row sides = Add(LoadRow(ring.sums[(x + 2) % kRing][y]), LoadRow(ring.sums[(x + 1) % kRing][y]));
+    const Row box = Add(sides, LoadRow(ring.sums[x % kRing][y]));
     const Row kept = LoadRow(out + kGridRow * y), own = LoadRow(states + kGridRow * y);
     const Row readable{_mm_cmpeq_epi8(_mm_min_epu8(own.low, green), own.low),
                        _mm_cmpeq_epi8(_mm_min_epu8(own.high, green), own.high)};
@@ -184,55 +170,37 @@ template <bool kWrapped, bool kAboveHigh, DecideBy kBy, bool kDecide, bool kCopy
   // Copies, so that no store into the byte grids makes the compiler read them again.
   const Constants k = plan.k;
   const int extentX = plan.s.extentX, extentY = plan.s.extentY, extentZ = plan.s.extentZ;
-  const CellState* grid = plan.grid;
-  const int lastRow = extentY + 1;
-  const CellState* plane = grid + kGridPlane * (kWrapped ? (p == 0 ? extentX : p == extentX + 1 ? 1 : p) : p);
-  if (kWrapped && kCopy && p == extentX + 1) plane = savedFirstPlane.Plane();
-  const CellState* firstSource = plane + kGridRow * (kWrapped ? extentY : 0);
-  const CellState* lastSource = plane + kGridRow * (kWrapped ? 1 : lastRow);
-  if (!kWrapped && lastSource == grid + kGridSlots - kGridRow) lastSource = gridEnd.slots;
+  box::PlaneRows rows = box::RowsOfPlane<kWrapped, kCopy>(plan.s, plan.grid, plan.next, plan.current, p);
   const int x = p - 1;
   const bool decide = kDecide && !plan.ownForeign[x];
-  std::uint8_t* sums = boxSums[p % kRing][1];
-  const std::uint8_t* before = boxSums[(p + 1) % kRing][1];   // plane p - 2
-  const std::uint8_t* middle = boxSums[(p + 2) % kRing][1];   // plane p - 1
-  const CellState* own = grid + kGridPlane * x + kGridRow;
-  CellState* copy = kCopy ? plan.current + kGridPlane * x + kGridRow : nullptr;
-  CellState* out = plan.next + kGridPlane * x + kGridRow;
   Row slots;
   // Every byte read, or-ed into one vector.
   const auto see = [](__m128i seen, const Row& r) { return _mm_or_si128(seen, _mm_or_si128(r.low, r.high)); };
-  Row z0 = AlongZ<kWrapped, kAboveHigh>(k, firstSource, extentZ, slots);
+  Row z0 = AlongZ<kWrapped, kAboveHigh>(k, rows.first, extentZ, slots);
   __m128i seen = see(_mm_setzero_si128(), slots);
-  Row z1 = AlongZ<kWrapped, kAboveHigh>(k, plane + kGridRow, extentZ, slots);
+  Row z1 = AlongZ<kWrapped, kAboveHigh>(k, rows.plane + kGridRow, extentZ, slots);
   seen = see(seen, slots);
-  const CellState* source = plane + 2 * kGridRow;
+  const CellState* source = rows.plane + 2 * kGridRow;
   for (int y = 1; y <= extentY; ++y) {
-    const Row z2 = AlongZ<kWrapped, kAboveHigh>(k, y == extentY ? lastSource : source, extentZ, slots);
+    const Row z2 = AlongZ<kWrapped, kAboveHigh>(k, y == extentY ? rows.last : source, extentZ, slots);
     seen = see(seen, slots);
     const Row square = Add(Add(z0, z1), z2);
-    _mm_store_si128(reinterpret_cast<__m128i*>(sums), square.low);
-    _mm_store_si128(reinterpret_cast<__m128i*>(sums + 16), square.high);
+    _mm_store_si128(reinterpret_cast<__m128i*>(rows.sums), square.low);
+    _mm_store_si128(reinterpret_cast<__m128i*>(rows.sums + 16), square.high);
     z0 = z1;
     z1 = z2;
     if (decide) {
-      const Row box = Add(Add(LoadRow(before), LoadRow(middle)), square);
-      const Row result = Decide<kBy>(k, box, LoadRow(own), LoadRow(out));
-      StoreSlots(out, result);
-      if constexpr (kCopy) StoreSlots(copy, result);
+      const Row box = Add(Add(LoadRow(rows.before), LoadRow(rows.middle)), square);
+      const Row result = Decide<kBy>(k, box, LoadRow(rows.own), LoadRow(rows.out));
+      StoreSlots(rows.out, result);
+      if constexpr (kCopy) StoreSlots(rows.copy, result);
     }
     source += kGridRow;
-    sums += kRowLanes;
-    before += kRowLanes;
-    middle += kRowLanes;
-    own += kGridRow;
-    if constexpr (kCopy) copy += kGridRow;
-    out += kGridRow;
+    rows.NextRow<kDecide, kCopy>();
   }
   if (p >= 1 && p <= extentX) {
-    // The own states are read 32 slots a row, from slot 0 of rows 1..extent Y: all of what was
-    // seen, and wrapped also slots 0 and 1 of row extent Y + 1, which the sums read as row 1.
-    if constexpr (kWrapped) seen = see(seen, LoadRow(plane + kGridRow * lastRow));
+    // Deciding plane p reads 32 slots from slot 0 of each of its rows 1..extent Y, all of them
+    // among the rows' slots the sums read (wrapped, row extent Y is read as row 0 too).
     const __m128i any = _mm_and_si128(seen, _mm_set1_epi8(static_cast<char>(0xFC)));
     plan.ownForeign[p] = _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF;
   }
@@ -242,16 +210,14 @@ template <bool kWrapped, bool kAboveHigh, DecideBy kBy, bool kDecide, bool kCopy
 template <bool kWrapped, bool kAboveHigh, DecideBy kBy, bool kCopy>
 void Planes(Plan& plan) {
   // Planes 0 and 1 are only summed, whatever decides.
-  Plane<kWrapped, kAboveHigh, DecideBy::BoxEntries, false, false>(plan, 0);
-  Plane<kWrapped, kAboveHigh, DecideBy::BoxEntries, false, false>(plan, 1);
-  if (kWrapped && kCopy) std::memcpy(savedFirstPlane.slots + kRowLanes, plan.grid + kGridPlane, kGridPlane);
-  for (int p = 2; p <= plan.s.extentX + 1; ++p) Plane<kWrapped, kAboveHigh, kBy, true, kCopy>(plan, p);
+  box::WalkPlanes<kWrapped, kCopy>(
+      plan.s, plan.grid, [&](int p) { Plane<kWrapped, kAboveHigh, DecideBy::BoxEntries, false, false>(plan, p); },
+      [&](int p) { Plane<kWrapped, kAboveHigh, kBy, true, kCopy>(plan, p); });
 }
 
 template <DecideBy kBy, bool kCopy>
 void Planes(Plan& plan) {
   if (!plan.s.wrapped) {
-    std::memcpy(gridEnd.slots, plan.grid + kGridSlots - kGridRow, kGridRow);
     Planes<false, false, kBy, kCopy>(plan);
   } else if (plan.s.extentZ + 1 >= 16) {
     Planes<true, true, kBy, kCopy>(plan);

@@ -1,0 +1,98 @@
+// The walk over the planes that the box step (box_step.h) takes at every vector width: the ring
+// of three planes of sums, where plane p's rows are read and plane p - 1's decided rows go, and
+// the order of the planes, with the grid's last row and, wrapped and copying, plane 1 kept aside.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "sim/model.h"
+#include "sim/slab_ring.h"
+#include "sim/step_setting.h"
+
+namespace sim::slabs::box {
+
+constexpr int kRing = 3;
+
+// Sums along z and y, by plane.
+struct Ring {
+  alignas(64) std::uint8_t sums[kRing][kPlaneRows][kRowLanes];
+};
+inline Ring ring;
+
+// The grid's last row with room after it, as 32 slots read from there would leave the grid.
+struct PaddedRow {
+  alignas(64) std::uint8_t slots[kRowLanes];
+};
+inline PaddedRow gridEnd;
+
+// Wrapped and with `current` written as the planes are decided, plane 1 as it was, for the sums
+// of the plane after the last, with room for the reads before its row 1 and after its last row.
+struct SavedPlane {
+  alignas(64) std::uint8_t slots[kRowLanes + kGridPlane + kRowLanes];
+  const CellState* Plane() const { return slots + kRowLanes; }
+};
+inline SavedPlane savedFirstPlane;
+
+// Plane p's rows as its sums read them, and row 1 of what deciding plane p - 1 reads and writes.
+// Wrapped, row 0 is row extent Y and the last row (extent Y + 1) is row 1; unbounded, the last
+// may be the grid's last row, read from its padded copy.
+struct PlaneRows {
+  const CellState* plane;
+  const CellState* first;
+  const CellState* last;
+  std::uint8_t* sums;
+  const std::uint8_t* before;   // plane p - 2
+  const std::uint8_t* middle;   // plane p - 1
+  const CellState* own;
+  CellState* out;
+  CellState* copy;   // with kCopy
+
+  // The pointers moved to the next row; those of the plane decided only where one is.
+  template <bool kDecide, bool kCopy>
+  void NextRow() {
+    sums += kRowLanes;
+    before += kRowLanes;
+    middle += kRowLanes;
+    if constexpr (kDecide) {
+      own += kGridRow;
+      out += kGridRow;
+      if constexpr (kCopy) copy += kGridRow;
+    }
+  }
+};
+
+template <bool kWrapped, bool kCopy>
+inline PlaneRows RowsOfPlane(const StepSetting& s, const CellState* grid, CellState* next, CellState* current,
+                             int p) {
+  const int extentX = s.extentX, extentY = s.extentY;
+  PlaneRows r;
+  r.plane = grid + kGridPlane * (kWrapped ? (p == 0 ? extentX : p == extentX + 1 ? 1 : p) : p);
+  if (kWrapped && kCopy && p == extentX + 1) r.plane = savedFirstPlane.Plane();
+  r.first = r.plane + kGridRow * (kWrapped ? extentY : 0);
+  r.last = r.plane + kGridRow * (kWrapped ? 1 : extentY + 1);
+  if (!kWrapped && r.last == grid + kGridSlots - kGridRow) r.last = gridEnd.slots;
+  r.sums = ring.sums[p % kRing][1];
+  r.before = ring.sums[(p + 1) % kRing][1];
+  r.middle = ring.sums[(p + 2) % kRing][1];
+  // Formed only where they lie in the grids: plane p - 1 of plane 0 does not, and `current` is
+  // null unless copying.
+  const int x = p - 1;
+  r.own = x >= 0 ? grid + kGridPlane * x + kGridRow : nullptr;
+  r.out = x >= 0 ? next + kGridPlane * x + kGridRow : nullptr;
+  r.copy = kCopy && x >= 0 ? current + kGridPlane * x + kGridRow : nullptr;
+  return r;
+}
+
+// Planes 0 and 1 summed by sum(p), then each plane p from 2 to extent X + 1 summed and plane
+// p - 1 decided by sumAndDecide(p).
+template <bool kWrapped, bool kCopy, class Sum, class SumAndDecide>
+inline void WalkPlanes(const StepSetting& s, const CellState* grid, Sum sum, SumAndDecide sumAndDecide) {
+  if (!kWrapped) std::memcpy(gridEnd.slots, grid + kGridSlots - kGridRow, kGridRow);
+  sum(0);
+  sum(1);
+  if (kWrapped && kCopy) std::memcpy(savedFirstPlane.slots + kRowLanes, grid + kGridPlane, kGridPlane);
+  for (int p = 2; p <= s.extentX + 1; ++p) sumAndDecide(p);
+}
+
+}  // namespace sim::slabs::box
