@@ -12,6 +12,8 @@
 // distinct entries that change a state (classes, the start-up table among them), and `next` is
 // written one row of 32 slots at a time, the row after it read before. When the generation is
 // advanced, the rows decided go into `current` too, and only the rest of `next` is copied there.
+// At the baseline width (box_step_sse2.cpp) the same walk over the planes (box_planes.h) decides
+// by compare-and-select, as that width has no byte shuffle.
 #pragma once
 
 #include "sim/model.h"

@@ -1,8 +1,10 @@
 // The box step (box_step.h) with 16-byte vectors, as every x86-64 has them: a row of 32 lanes is
 // two vectors, its counts moved by a lane within each and the byte that crosses taken from the
-// other. Without byte shuffles a state's count is a compare on its byte, and a row's entries are
-// taken by compare-and-select over the steps of the box table (byte_decisions.h); tables with
-// more steps take the ring of x-slabs.
+// other. Without byte shuffles a state's count is a compare on its byte, and a row's decisions
+// are taken by compare-and-select over steps (byte_decisions.h): those of the results by the
+// count where a rule's result does not depend on the cell's own state (the start-up table's
+// case), else those of the box entries, the own state's field then picked by its 2 bits. Tables
+// with more steps take the ring of x-slabs.
 #include "sim/box_step.h"
 
 #if defined(VEXA_STEP_SSE2)
@@ -97,7 +99,8 @@ VEXA_ALWAYS_INLINE Row AlongZ(const Constants& k, const std::uint8_t* row, int e
 enum class DecideBy { BoxEntries, Results, ResultsLessOwnShare };
 
 // The decision of a row from its box counts and own states (0..3 at the cells), written over
-// `held`, the row of `next` as it was, where it changes.
+// `held`, the row of `next` as it was: by the box entries where the state changes, by the
+// results where a rule fires.
 template <DecideBy kBy>
 VEXA_ALWAYS_INLINE Row Decide(const Constants& k, const Row& box, const Row& own, const Row& held) {
   const Bytes ownStates[2] = {As<Bytes>(own.low), As<Bytes>(own.high)};
