@@ -3,6 +3,7 @@
 // the order of the planes, with the grid's last row and, wrapped and copying, plane 1 kept aside.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -47,18 +48,20 @@ struct PlaneRows {
   const CellState* own;
   CellState* out;
   CellState* copy;   // with kCopy
+  // The decided plane's row, from row 1: one offset for the three, so one register walks them.
+  std::ptrdiff_t at = 0;
+
+  const CellState* Own() const { return own + at; }
+  CellState* Out() const { return out + at; }
+  CellState* Copy() const { return copy + at; }
 
   // The pointers moved to the next row; those of the plane decided only where one is.
-  template <bool kDecide, bool kCopy>
+  template <bool kDecide>
   void NextRow() {
     sums += kRowLanes;
     before += kRowLanes;
     middle += kRowLanes;
-    if constexpr (kDecide) {
-      own += kGridRow;
-      out += kGridRow;
-      if constexpr (kCopy) copy += kGridRow;
-    }
+    if constexpr (kDecide) at += kGridRow;
   }
 };
 

@@ -4,7 +4,8 @@
 // the box count and the own state decides it (byBox), and the box is a sum of three along z, then
 // y, then x. Each row of `current` is read once; its counts are moved by a lane either way in
 // registers, the sums along z are summed along y as the rows go by, and each plane's sums are
-// kept in a ring of three planes. Plane x is decided while plane x + 1 is summed.
+// kept in a ring of three planes. Plane x is decided while plane x + 1 is summed; that walk over
+// the planes is the same at every width (box_planes.h).
 //
 // On the processor this was measured on (an AMD Zen 1, where AVX2 works in 128-bit halves), the
 // loop waits on the number of vector operations, about two 32-byte ones a cycle, so each row
@@ -12,8 +13,8 @@
 // distinct entries that change a state (classes, the start-up table among them), and `next` is
 // written one row of 32 slots at a time, the row after it read before. When the generation is
 // advanced, the rows decided go into `current` too, and only the rest of `next` is copied there.
-// At the baseline width (box_step_sse2.cpp) the same walk over the planes (box_planes.h) decides
-// by compare-and-select, as that width has no byte shuffle.
+// At the baseline width (box_step_sse2.cpp) a row is decided by compare-and-select, as that width
+// has no byte shuffle.
 #pragma once
 
 #include "sim/model.h"

@@ -2,9 +2,8 @@
 
 #if defined(VEXA_STEP_AVX2)
 
-#include <cstring>
-
 #include "sim/avx2.h"
+#include "sim/box_planes.h"
 #include "sim/slab_ring.h"
 
 namespace sim::slabs {
@@ -12,15 +11,8 @@ namespace sim::slabs {
 namespace {
 
 using namespace avx2;
-
-constexpr int kRing = 3;
-alignas(64) std::uint8_t ring[kRing][kPlaneRows][kRowLanes];   // sums along z and y, by plane
-
-// The grid's last row with room after it, as 32 slots read from there would leave the grid.
-struct PaddedRow {
-  alignas(64) std::uint8_t slots[kRowLanes];
-};
-PaddedRow lastRowOfGrid;
+using box::kRing;
+using box::ring;
 
 struct Constants {
   __m256i counts;        // a state's count by StateIndex
@@ -58,14 +50,6 @@ struct Plan {
   CellState* current;   // where the decided rows go too, or none
   bool ownForeign[kGridSide];   // by plane: a byte outside 0..3 in the own states read
 };
-
-// Wrapped and with `current` written as the planes are decided, plane 1 as it was, for the sums
-// of the plane after the last, with room for the reads before its row 1 and after its last row.
-struct SavedPlane {
-  alignas(64) std::uint8_t slots[kRowLanes + kGridPlane + kRowLanes];
-  const CellState* Plane() const { return slots + kRowLanes; }
-};
-SavedPlane firstPlane;
 
 // The table entries of a row's box counts, from the low table and, when some entry above 15
 // matters, the high one; 0 where no cell.
@@ -111,8 +95,8 @@ VEXA_AVX2 void DecideForeignPlane(const Plan& plan, int x) {
   CellState* copy = kCopy ? plan.current + kGridPlane * x : nullptr;
   __m256i held = Load32(out + kGridRow), slots = Load32(states + kGridRow);
   for (int y = 1; y <= plan.s.extentY; ++y) {
-    const __m256i sides = _mm256_add_epi8(Load32(ring[(x + 2) % kRing][y]), Load32(ring[(x + 1) % kRing][y]));
-    const __m256i box = _mm256_add_epi8(sides, Load32(ring[x % kRing][y]));
+    const __m256i sides = _mm256_add_epi8(Load32(ring.sums[(x + 2) % kRing][y]), Load32(ring.sums[(x + 1) % kRing][y]));
+    const __m256i box = _mm256_add_epi8(sides, Load32(ring.sums[x % kRing][y]));
     const __m256i readable = _mm256_cmpeq_epi8(_mm256_min_epu8(slots, _mm256_set1_epi8(Green)), slots);
     const __m256i kept = held;
     const __m256i own = _mm256_and_si256(slots, readable);
@@ -134,59 +118,41 @@ template <bool kWrapped, bool kClasses, bool kTwoHalves, bool kDecide, bool kCop
 [[gnu::noinline]] VEXA_AVX2 void Plane(Plan& plan, int p) {
   // Copies, so that no store into the byte grids makes the compiler read them again.
   const Constants k = plan.k;
-  const int extentX = plan.s.extentX, extentY = plan.s.extentY, extentZ = plan.s.extentZ;
-  const CellState* grid = plan.grid;
-  const int lastRow = extentY + 1;
-  const CellState* plane = grid + kGridPlane * (kWrapped ? (p == 0 ? extentX : p == extentX + 1 ? 1 : p) : p);
-  if (kWrapped && kCopy && p == extentX + 1) plane = firstPlane.Plane();
-  const CellState* firstSource = plane + kGridRow * (kWrapped ? extentY : 0);
-  const CellState* lastSource = plane + kGridRow * (kWrapped ? 1 : lastRow);
-  if (!kWrapped && lastSource == grid + kGridSlots - kGridRow) lastSource = lastRowOfGrid.slots;
+  const int extentY = plan.s.extentY, extentZ = plan.s.extentZ;
+  box::PlaneRows rows = box::RowsOfPlane<kWrapped, kCopy>(plan.s, plan.grid, plan.next, plan.current, p);
   const int x = p - 1;
   const bool decide = kDecide && !plan.ownForeign[x];
-  std::uint8_t* sums = ring[p % kRing][1];
-  const std::uint8_t* before = ring[(p + 1) % kRing][1];   // plane p - 2
-  const std::uint8_t* middle = ring[(p + 2) % kRing][1];   // plane p - 1
-  const CellState* own = grid + kGridPlane * x + kGridRow;
-  CellState* copy = kCopy ? plan.current + kGridPlane * x + kGridRow : nullptr;
-  CellState* out = plan.next + kGridPlane * x + kGridRow;
   __m256i slots;
-  __m256i z0 = AlongZ<kWrapped>(k, firstSource, extentZ, slots);
+  __m256i z0 = AlongZ<kWrapped>(k, rows.first, extentZ, slots);
   __m256i seen = slots;
-  __m256i z1 = AlongZ<kWrapped>(k, plane + kGridRow, extentZ, slots);
+  __m256i z1 = AlongZ<kWrapped>(k, rows.plane + kGridRow, extentZ, slots);
   seen = _mm256_or_si256(seen, slots);
   // The slots a row's store reaches in the row after it are read before that store.
-  __m256i held = decide ? Load32(out) : __m256i{};
-  __m256i states = decide ? Load32(own) : __m256i{};
-  const CellState* source = plane + 2 * kGridRow;
+  __m256i held = decide ? Load32(rows.Out()) : __m256i{};
+  __m256i states = decide ? Load32(rows.Own()) : __m256i{};
+  const CellState* source = rows.plane + 2 * kGridRow;
   for (int y = 1; y <= extentY; ++y) {
-    const __m256i z2 = AlongZ<kWrapped>(k, y == extentY ? lastSource : source, extentZ, slots);
+    const __m256i z2 = AlongZ<kWrapped>(k, y == extentY ? rows.last : source, extentZ, slots);
     seen = _mm256_or_si256(seen, slots);
     const __m256i square = _mm256_add_epi8(_mm256_add_epi8(z0, z1), z2);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(sums), square);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(rows.sums), square);
     z0 = z1;
     z1 = z2;
     if (decide) {
-      const __m256i box = _mm256_add_epi8(_mm256_add_epi8(Load32(before), Load32(middle)), square);
+      const __m256i box = _mm256_add_epi8(_mm256_add_epi8(Load32(rows.before), Load32(rows.middle)), square);
       const __m256i kept = held, ownStates = states;
-      held = Load32(out + kGridRow);
-      states = Load32(own + kGridRow);
+      held = Load32(rows.Out() + kGridRow);
+      states = Load32(rows.Own() + kGridRow);
       const __m256i result = Decide<kClasses, kTwoHalves>(k, box, ownStates, kept);
-      Store32(out, result);
-      if constexpr (kCopy) Store32(copy, result);
+      Store32(rows.Out(), result);
+      if constexpr (kCopy) Store32(rows.Copy(), result);
     }
     source += kGridRow;
-    sums += kRowLanes;
-    before += kRowLanes;
-    middle += kRowLanes;
-    own += kGridRow;
-    if constexpr (kCopy) copy += kGridRow;
-    out += kGridRow;
+    rows.NextRow<kDecide>();
   }
-  if (p >= 1 && p <= extentX) {
-    // The own states are read 32 slots a row, from slot 0 of rows 1..extent Y: all of what was
-    // seen, and wrapped also slots 0 and 1 of row extent Y + 1, which the sums read as row 1.
-    if constexpr (kWrapped) seen = _mm256_or_si256(seen, Load32(plane + kGridRow * lastRow));
+  if (p >= 1 && p <= plan.s.extentX) {
+    // Deciding plane p reads 32 slots from slot 0 of each of its rows 1..extent Y, all of them
+    // among the rows' slots the sums read (wrapped, row extent Y is read as row 0 too).
     plan.ownForeign[p] = !_mm256_testz_si256(seen, _mm256_set1_epi8(static_cast<char>(0xFC)));
   }
   if (kDecide && !decide) DecideForeignPlane<kClasses, kTwoHalves, kCopy>(plan, x);
@@ -194,10 +160,9 @@ template <bool kWrapped, bool kClasses, bool kTwoHalves, bool kDecide, bool kCop
 
 template <bool kWrapped, bool kClasses, bool kTwoHalves, bool kCopy>
 VEXA_AVX2 void Planes(Plan& plan) {
-  Plane<kWrapped, false, false, false, false>(plan, 0);
-  Plane<kWrapped, false, false, false, false>(plan, 1);
-  if (kWrapped && kCopy) std::memcpy(firstPlane.slots + kRowLanes, plan.grid + kGridPlane, kGridPlane);
-  for (int p = 2; p <= plan.s.extentX + 1; ++p) Plane<kWrapped, kClasses, kTwoHalves, true, kCopy>(plan, p);
+  box::WalkPlanes<kWrapped, kCopy>(
+      plan.s, plan.grid, [&](int p) { Plane<kWrapped, false, false, false, false>(plan, p); },
+      [&](int p) { Plane<kWrapped, kClasses, kTwoHalves, true, kCopy>(plan, p); });
 }
 
 template <bool kWrapped, bool kCopy>
@@ -214,21 +179,8 @@ VEXA_AVX2 void Planes(Plan& plan, bool classes, bool twoHalves) {
   if (plan.s.wrapped) {
     Planes<true, kCopy>(plan, classes, twoHalves);
   } else {
-    std::memcpy(lastRowOfGrid.slots, plan.grid + kGridSlots - kGridRow, kGridRow);
     Planes<false, kCopy>(plan, classes, twoHalves);
   }
-}
-
-// With the decided rows in both grids, the rest of `next` over `current`: what lies before the
-// first row decided, between one plane's last row and the next plane's first, and after.
-void CopyUndecided(const StepSetting& s, const CellState* next, CellState* current) {
-  int from = 0;
-  for (int x = 1; x <= s.extentX; ++x) {
-    const int firstRow = SlotIndex(x, 1, 0);
-    std::memcpy(current + from, next + from, static_cast<std::size_t>(firstRow - from));
-    from = SlotIndex(x, s.extentY, 0) + kRowLanes;
-  }
-  std::memcpy(current + from, next + from, static_cast<std::size_t>(kGridSlots - from));
 }
 
 }  // namespace
@@ -265,7 +217,7 @@ VEXA_AVX2 bool StepBoxAvx2(const StepSetting& s, const GenerationDecisions& tabl
     return false;
   }
   Planes<true>(plan, tables.boxClasses, tables.boxChangesAbove15);
-  CopyUndecided(s, next, current);
+  CopyRestOfNext(s, next, current);
   return true;
 }
 

@@ -194,12 +194,12 @@ template <bool kWrapped, bool kAboveHigh, DecideBy kBy, bool kDecide, bool kCopy
     z1 = z2;
     if (decide) {
       const Row box = Add(Add(LoadRow(rows.before), LoadRow(rows.middle)), square);
-      const Row result = Decide<kBy>(k, box, LoadRow(rows.own), LoadRow(rows.out));
-      StoreSlots(rows.out, result);
-      if constexpr (kCopy) StoreSlots(rows.copy, result);
+      const Row result = Decide<kBy>(k, box, LoadRow(rows.Own()), LoadRow(rows.Out()));
+      StoreSlots(rows.Out(), result);
+      if constexpr (kCopy) StoreSlots(rows.Copy(), result);
     }
     source += kGridRow;
-    rows.NextRow<kDecide, kCopy>();
+    rows.NextRow<kDecide>();
   }
   if (p >= 1 && p <= extentX) {
     // Deciding plane p reads 32 slots from slot 0 of each of its rows 1..extent Y, all of them
