@@ -9,11 +9,24 @@
 
 #include "sim/model.h"
 #include "sim/slab_ring.h"
+#include "sim/step_decisions.h"
 #include "sim/step_setting.h"
 
 namespace sim::slabs::box {
 
 constexpr int kRing = 3;
+
+// What one generation's walk works with; Constants are the vector width's own.
+template <class Constants>
+struct Plan {
+  const StepSetting& s;
+  const Constants& k;
+  const GenerationDecisions& tables;
+  const CellState* grid;
+  CellState* next;
+  CellState* current;   // where the decided rows go too, or none
+  bool ownForeign[kGridSide];   // by plane: a byte outside 0..3 in the own states read
+};
 
 // Sums along z and y, by plane.
 struct Ring {

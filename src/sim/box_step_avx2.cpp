@@ -42,14 +42,7 @@ VEXA_AVX2 inline __m256i AlongZ(const Constants& k, const std::uint8_t* row, int
   return _mm256_add_epi8(_mm256_add_epi8(below, above), counts);
 }
 
-struct Plan {
-  const StepSetting& s;
-  const Constants& k;
-  const CellState* grid;
-  CellState* next;
-  CellState* current;   // where the decided rows go too, or none
-  bool ownForeign[kGridSide];   // by plane: a byte outside 0..3 in the own states read
-};
+using Plan = box::Plan<Constants>;
 
 // The table entries of a row's box counts, from the low table and, when some entry above 15
 // matters, the high one; 0 where no cell.
@@ -211,7 +204,7 @@ VEXA_AVX2 bool StepBoxAvx2(const StepSetting& s, const GenerationDecisions& tabl
   k.notCell = _mm256_andnot_si256(cell, high);
   k.ghostBelow = _mm256_and_si256(_mm256_cmpeq_epi8(lane, _mm256_setzero_si256()), high);
   k.ghostAbove = _mm256_and_si256(_mm256_cmpeq_epi8(lane, _mm256_set1_epi8(static_cast<char>(s.extentZ + 1))), high);
-  Plan plan{s, k, universe.current.data(), next, current, {}};
+  Plan plan{s, k, tables, universe.current.data(), next, current, {}};
   if (current == nullptr) {
     Planes<false>(plan, tables.boxClasses, tables.boxChangesAbove15);
     return false;

@@ -122,15 +122,7 @@ VEXA_ALWAYS_INLINE Row Decide(const Constants& k, const Row& box, const Row& own
   return {As<__m128i>(result[0]), As<__m128i>(result[1])};
 }
 
-struct Plan {
-  const StepSetting& s;
-  const Constants& k;
-  const GenerationDecisions& tables;
-  const CellState* grid;
-  CellState* next;
-  CellState* current;   // where the decided rows go too, or none
-  bool ownForeign[kGridSide];   // by plane: a byte outside 0..3 in the own states read
-};
+using Plan = box::Plan<Constants>;
 
 // Plane x decided from the ring once plane x + 1 is summed, where a byte outside 0..3 may be
 // among its own states: such a byte reads as dead and keeps its value unless a rule fires, as
