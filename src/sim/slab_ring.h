@@ -9,7 +9,8 @@
 // Lanes. With a table that follows a single count (a rule set testing only the living count, say)
 // a lane is that count's 0 or 1 and a plane's fields fit in bytes; otherwise it is the count key,
 // blue 1, red 28, green 784, in 16 bits, and one sum yields all three counts. (With faces, edges
-// and corners all counted, the AVX2 width takes single-count tables by box_step.h instead.)
+// and corners all counted, single-count tables go by box_step.h instead: at the AVX2 width all of
+// them, at the baseline width those of few steps.)
 //
 // Within a plane, with the neighbourhood's flags as masks, the centre field is
 //   centre * cell + face * (its 4 direct neighbours in the plane) + edge * (its 4 diagonal ones)

@@ -28,16 +28,13 @@ bool StepAtChosenWidth(const StepSetting& s, const GenerationDecisions& tables, 
 // other in the order of the plain step, the hook running after each.
 std::array<CellState, kGridSlots> hookedNext;
 
-}  // namespace
-
-void ComputeGeneration(CellHook hook) {
+// One generation into `next`. Without a hook and given `current`, whether `current` was made
+// equal to `next` as well.
+bool Generation(CellHook hook, CellState* current) {
   const StepSetting s = CurrentStepSetting();
-  if (s.extentX == 0 || s.extentY == 0 || s.extentZ == 0) return;
+  if (s.extentX == 0 || s.extentY == 0 || s.extentZ == 0) return false;
   const GenerationDecisions& tables = DecisionsFor(s);
-  if (hook == nullptr) {
-    StepAtChosenWidth(s, tables, universe.next.data());
-    return;
-  }
+  if (hook == nullptr) return StepAtChosenWidth(s, tables, universe.next.data(), current);
   hookedNext = universe.next;
   StepAtChosenWidth(s, tables, hookedNext.data());
   for (int z = 1; z <= s.extentZ; ++z) {
@@ -49,20 +46,16 @@ void ComputeGeneration(CellHook hook) {
       }
     }
   }
+  return false;
 }
 
+}  // namespace
+
+void ComputeGeneration(CellHook hook) { Generation(hook, nullptr); }
+
 void AdvanceGeneration(CellHook hook) {
-  bool copied = false;
-  if (hook == nullptr) {
-    // No one sees `next` before `current` takes it, so a width may fill both at once.
-    const StepSetting s = CurrentStepSetting();
-    if (s.extentX != 0 && s.extentY != 0 && s.extentZ != 0) {
-      copied = StepAtChosenWidth(s, DecisionsFor(s), universe.next.data(), universe.current.data());
-    }
-  } else {
-    ComputeGeneration(hook);
-  }
-  if (!copied) universe.current = universe.next;
+  // Without a hook no one sees `next` before `current` takes it, so a width may fill both at once.
+  if (!Generation(hook, hook == nullptr ? universe.current.data() : nullptr)) universe.current = universe.next;
   CountGeneration();
 }
 
