@@ -41,8 +41,9 @@ endfunction()
 set(VEXA_RUNTIME_FIRST -Wl,--push-state,--no-as-needed,-lstdc++,--pop-state)
 
 # GoogleTest's header alone takes about 3 s to compile at -O2 here, against 10 to 20 s for a
-# whole test file, so every target of test code reuses one precompiled copy of it. The copy is built with no definitions of ours: a compiler may refuse a precompiled header
-# whose macros differ from the command line's, but not one that lacks macros the target adds.
+# whole test file, so every target of test code reuses one precompiled copy of it. The copy is
+# built with no definitions of ours: a compiler may refuse a precompiled header whose macros
+# differ from the command line's, but not one that lacks macros the target adds.
 function(vexa_use_test_pch target)
   if(NOT TARGET vexa_gtest_pch)
     file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/vexa_gtest_pch.cpp CONTENT "// Only the precompiled header is built here.\n")

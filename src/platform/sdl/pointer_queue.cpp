@@ -60,11 +60,11 @@ void PointerQueue::ShowNext(std::uint64_t nowMs) {
   if (frontShown_ && reads == readsAtShow_) {
     unreadMs_ += nowMs > lastPollMs_ ? std::min(nowMs - lastPollMs_, kLongestPollGapMs) : 0;
     lastPollMs_ = nowMs;
-  }
-  if (queue_.size() >= 2 && frontShown_ && reads == readsAtShow_ && unreadMs_ >= kStaleMs) {
-    const State latest = queue_.back();
-    queue_.assign(1, latest);
-    frontShown_ = false;
+    if (queue_.size() >= 2 && unreadMs_ >= kStaleMs) {
+      const State latest = queue_.back();
+      queue_.assign(1, latest);
+      frontShown_ = false;
+    }
   }
   while (!queue_.empty()) {
     if (!frontShown_) {
