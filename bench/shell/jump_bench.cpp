@@ -12,7 +12,7 @@
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "shell/main_screen.h"
+#include "screen/main_screen.h"
 #include "shell/run_modes.h"
 #include "sim/model.h"
 #include "sim/step.h"
@@ -26,13 +26,13 @@ ui::ScreenFont font;
 
 void Prepare() {
   if (!harness::OpenHeadlessScreen(font)) std::abort();
-  shell::SetPalette16();
+  screen::SetPalette16();
   view::viewSettings = view::kInitialViewSettings;
   sim::SetStartupDefaults();
   sim::ResetNeighbourhoods();
   sim::ClearUniverse();
   sim::generationCounter = 0;
-  shell::DrawMainScreen();
+  screen::DrawMainScreen();
   ui::InitMouseState();
   ui::SetupMouse();
   harness::FillRandomUniverse();
@@ -53,7 +53,7 @@ void BareStep(benchmark::State& state) {
 void StatusPanel(benchmark::State& state) {
   Prepare();
   for (auto _ : state) {
-    shell::DrawStatusPanel(0);
+    screen::DrawStatusPanel(0);
     benchmark::ClobberMemory();
   }
 }
@@ -63,7 +63,7 @@ void JumpGeneration(benchmark::State& state) {
   Prepare();
   for (auto _ : state) {
     sim::AdvanceGeneration();
-    shell::DrawStatusPanel(0);
+    screen::DrawStatusPanel(0);
     benchmark::DoNotOptimize(platform::KeyPressed());
     benchmark::ClobberMemory();
   }

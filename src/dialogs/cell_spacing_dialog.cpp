@@ -5,8 +5,8 @@
 #include "dialogs/cell_spacing_choice.h"
 #include "platform/graph.h"
 #include "platform/short_text.h"
-#include "shell/number_text.h"
 #include "ui/mouse.h"
+#include "ui/number_text.h"
 #include "ui/rect.h"
 #include "ui/saved_area.h"
 #include "ui/widgets.h"
@@ -31,7 +31,7 @@ const ui::Button kOk{{270, 290, 370, 310}, "Ok"_cp};
 const ShortText kTitle = "Zellabstand"_cp;
 const ShortText kUnit = "Pixel"_cp;
 
-void DrawValue() { ui::DrawButtonPressed(kValue, shell::RightAligned(view::viewSettings.cellSpacing, 1)); }
+void DrawValue() { ui::DrawButtonPressed(kValue, ui::RightAligned(view::viewSettings.cellSpacing, 1)); }
 
 void DrawBox() {
   ui::DrawPanel(kBox, ui::RaisedPanel);

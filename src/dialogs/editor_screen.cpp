@@ -3,8 +3,8 @@
 #include "dialogs/editor_layout.h"
 #include "dialogs/editor_steps.h"
 #include "platform/graph.h"
-#include "shell/number_text.h"
 #include "ui/fast_draw.h"
+#include "ui/number_text.h"
 #include "ui/widgets.h"
 
 namespace dialogs {
@@ -14,7 +14,7 @@ namespace {
 namespace layout = editor_layout;
 
 void WriteNumber(std::int16_t x, std::int16_t y, int value, int width) {
-  ui::ShadowText(x, y, shell::RightAligned(value, width), 15, 0);
+  ui::ShadowText(x, y, ui::RightAligned(value, width), 15, 0);
 }
 
 void WriteField(const layout::Field& field, int value) {

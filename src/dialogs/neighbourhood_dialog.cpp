@@ -8,11 +8,11 @@
 #include "dialogs/neighbourhood_choice.h"
 #include "platform/graph.h"
 #include "platform/short_text.h"
-#include "shell/number_text.h"
 #include "sim/model.h"
 #include "ui/fast_draw.h"
 #include "ui/helpers.h"
 #include "ui/mouse.h"
+#include "ui/number_text.h"
 #include "ui/rect.h"
 #include "ui/saved_area.h"
 #include "ui/widgets.h"
@@ -151,7 +151,7 @@ void DrawEntryButtons(const Dialog& d) {
 
 void DrawCount(const Dialog& d) {
   ui::ClearToGrey(kCountStretch);
-  ui::ShadowText(kCountStretch.x1, kCountStretch.y1, shell::RightAligned(CountedCells(ChosenEntry(d)), 2), 15, 0);
+  ui::ShadowText(kCountStretch.x1, kCountStretch.y1, ui::RightAligned(CountedCells(ChosenEntry(d)), 2), 15, 0);
 }
 
 void DrawText(const Text& t, std::uint8_t colour, std::uint8_t shadow) { ui::ShadowText(t.x, t.y, t.text, colour, shadow); }

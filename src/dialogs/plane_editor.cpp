@@ -7,8 +7,9 @@
 #include "dialogs/editor_steps.h"
 #include "dialogs/plane_grid.h"
 #include "files/file_selector.h"
-#include "shell/main_screen.h"
-#include "shell/run_modes.h"
+#include "screen/main_screen.h"
+#include "screen/shell_areas.h"
+#include "screen/view_area.h"
 #include "sim/model.h"
 #include "ui/fast_draw.h"
 #include "ui/mouse.h"
@@ -210,7 +211,7 @@ void PutBackView(const BorrowedView& kept) {
 
 void RunPlaneEditor() {
   ui::ShowMouse(false);
-  shell::SaveShellAreas();
+  screen::SaveShellAreas();
   PlaneEditorState editor;
   DrawEditorScreen(editor);
   const BorrowedView kept = UsePreviewView();
@@ -225,12 +226,12 @@ void RunPlaneEditor() {
   RunEditorLoop(editor);
 
   ui::ShowMouse(false);
-  shell::RestoreShellAreas();
+  screen::RestoreShellAreas();
   PutBackView(kept);
   // The main view as an empty grid: its cells come with the next drawing of a run mode.
-  view::RedrawView(1);
+  screen::RedrawView(1);
   ui::ShowMouse(false);
-  shell::DrawStatusPanel(0);
+  screen::DrawStatusPanel(0);
   ui::ShowMouse(true);
 }
 

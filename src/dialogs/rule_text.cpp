@@ -1,7 +1,7 @@
 #include "dialogs/rule_text.h"
 
-#include "shell/number_text.h"
 #include "sim/model.h"
+#include "ui/number_text.h"
 
 namespace dialogs {
 
@@ -18,7 +18,7 @@ const ShortText kOperatorLabels[8] = {
     "= A"_cp, "<> A"_cp, "< A"_cp, "> A"_cp, "> A AND < B"_cp, "< A OR > B"_cp, "MOD A = B"_cp, "ZIFSUM < A"_cp,
 };
 
-ShortText Operand(std::uint8_t value) { return shell::RightAligned(value, 2); }
+ShortText Operand(std::uint8_t value) { return ui::RightAligned(value, 2); }
 
 }  // namespace
 

@@ -7,11 +7,12 @@
 #include "dialogs/rules_layout.h"
 #include "files/file_selector.h"
 #include "platform/graph.h"
-#include "shell/number_text.h"
-#include "shell/run_modes.h"
+#include "screen/shell_areas.h"
+#include "screen/view_area.h"
 #include "sim/model.h"
 #include "ui/fast_draw.h"
 #include "ui/mouse.h"
+#include "ui/number_text.h"
 #include "ui/widgets.h"
 #include "view/scene.h"
 
@@ -74,7 +75,7 @@ std::int16_t Centred(std::int16_t left, int width, const ShortText& text) {
   return static_cast<std::int16_t>((width - static_cast<int>(platform::TextWidth(text))) / 2 + left);
 }
 
-ShortText Decimal(int value, int width) { return shell::RightAligned(value, width); }
+ShortText Decimal(int value, int width) { return ui::RightAligned(value, width); }
 
 void DrawTab(int group, bool chosen) {
   const ui::Rect& button = L::kTabs[group - 1].button;
@@ -297,7 +298,7 @@ void UpdateCellValues(const Clicks& c) {
 
 void RunRulesDialog() {
   ui::ShowMouse(false);
-  shell::SaveShellAreas();
+  screen::SaveShellAreas();
   RulesDialogState state;
   DrawDialog();
   ui::ShowMouse(true);
@@ -313,8 +314,8 @@ void RunRulesDialog() {
   } while (!clicks.bottom[L::kDone]);
 
   ui::ShowMouse(false);
-  shell::RestoreShellAreas();
-  view::RedrawView(1);
+  screen::RestoreShellAreas();
+  screen::RedrawView(1);
   ui::ShowMouse(true);
 }
 

@@ -11,7 +11,8 @@
 #include "files/file_selector.h"
 #include "platform/backend.h"
 #include "platform/graph.h"
-#include "shell/main_screen.h"
+#include "screen/main_screen.h"
+#include "screen/view_area.h"
 #include "shell/outside_files.h"
 #include "shell/run_modes.h"
 #include "sim/model.h"
@@ -27,6 +28,9 @@
 namespace shell {
 
 namespace {
+
+using screen::Control;
+using enum screen::Control;
 
 // The order in which a pass looks for a click to handle; the others wait for a later pass.
 constexpr Control kHandlingOrder[kControlCount] = {
@@ -59,7 +63,7 @@ platform::ShortText OnOffTail(std::uint8_t flag) { return flag ? "EIN"_cp : "AUS
 void ResetCounterAndShow() {
   ui::ShowMouse(false);
   sim::generationCounter = 0;
-  DrawStatusPanel(0);
+  screen::DrawStatusPanel(0);
   ui::ShowMouse(true);
 }
 
@@ -69,12 +73,12 @@ void NewUniverse() {
   ui::ShowMouse(false);
   sim::generationCounter = 0;
   sim::universe.extents = {15, 15, 15};
-  DrawStatusPanel(0);
+  screen::DrawStatusPanel(0);
   ui::ShowMouse(true);
   view::SelectViewArea();
   platform::ClearViewPort();
   ui::SelectWholeScreen();
-  view::RedrawView(1);
+  screen::RedrawView(1);
 }
 
 void LoadImage() {
@@ -82,7 +86,7 @@ void LoadImage() {
   files::RunFileSelector(true, true, failed);
   ui::ShowMouse(false);
   if (!failed) {
-    DrawStatusPanel(sim::runFlags.fullScreen);
+    screen::DrawStatusPanel(sim::runFlags.fullScreen);
     DrawUniverse();
   }
   ui::ShowMouse(true);
@@ -160,7 +164,7 @@ void ChangeView(Control control) {
       changed = false;
       break;
   }
-  if (changed) view::RedrawView(1);
+  if (changed) screen::RedrawView(1);
 }
 
 void Handle(Control control, std::uint8_t fullScreenToggle) {
@@ -226,7 +230,7 @@ void RunMainLoop() {
       const WaitingForAControl waiting;
       ui::PollMouse(m.x, m.y, m.buttons);
       for (std::size_t i = 0; i < kControlCount; ++i) {
-        const ui::Button& c = kControls[i];
+        const ui::Button& c = screen::kControls[i];
         if (i == kFullScreen)
           ui::TrackToggle(c.rect, 1, m.x, m.y, m.buttons, c.label, c.label, fullScreenToggle, clicked[i]);
         else

@@ -5,8 +5,8 @@
 
 #include "files/file_formats.h"
 #include "platform/dos.h"
+#include "screen/main_screen.h"
 #include "shell/command_line.h"
-#include "shell/main_screen.h"
 #include "shell/run_modes.h"
 #include "sim/model.h"
 #include "ui/mouse.h"
@@ -41,14 +41,14 @@ void OpenOutsideFile(const std::string& hostPath, bool isImage) {
   ui::SelectWholeScreen();
   // The file selector's box lies under the load's notices and takes them away when it closes;
   // here the whole screen does.
-  ui::SavedArea screen;
-  ui::SaveArea(screen, {0, 0, static_cast<std::int16_t>(maxX), static_cast<std::int16_t>(maxY)});
+  ui::SavedArea wholeScreen;
+  ui::SaveArea(wholeScreen, {0, 0, screen::maxX, screen::maxY});
   bool failed = true;
   files::LoadFromFile(DosNameOf(hostPath), isImage, failed);
   ui::ShowMouse(false);
-  ui::RestoreArea(screen);
+  ui::RestoreArea(wholeScreen);
   if (isImage && !failed) {
-    DrawStatusPanel(sim::runFlags.fullScreen);
+    screen::DrawStatusPanel(sim::runFlags.fullScreen);
     DrawUniverse();
   }
   ui::ShowMouse(true);

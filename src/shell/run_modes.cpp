@@ -4,7 +4,9 @@
 
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "shell/main_screen.h"
+#include "screen/main_screen.h"
+#include "screen/shell_areas.h"
+#include "screen/view_area.h"
 #include "sim/model.h"
 #include "sim/step.h"
 #include "ui/message_box.h"
@@ -20,9 +22,6 @@ namespace shell {
 namespace {
 
 constexpr std::uint8_t kEsc = 27;
-
-ui::SavedArea menuBarArea;
-ui::SavedArea controlPanelArea;
 
 // The "GO AB" box in the bottom right corner and its two buttons.
 constexpr ui::Rect kGoAbBox{589, 439, 639, 479};
@@ -40,28 +39,7 @@ void SelectRunArea() {
     view::SelectViewArea();
 }
 
-void DrawPicture(std::uint8_t poll) {
-  platform::ClearViewPort();
-  view::DrawGrid(sim::displayOptions.gridShown);
-  view::DrawAllCells(poll);
-}
-
 }  // namespace
-
-void SaveShellAreas() {
-  ui::SaveArea(menuBarArea, {0, 0, maxX, 30});
-  ui::SaveArea(controlPanelArea, {0, 31, 100, maxY});
-}
-
-void RestoreShellAreas() {
-  ui::RestoreArea(menuBarArea);
-  ui::RestoreArea(controlPanelArea);
-}
-
-void ForgetShellAreas() {
-  ui::DiscardArea(menuBarArea);
-  ui::DiscardArea(controlPanelArea);
-}
 
 void EnterFullScreenView() {
   ui::SelectWholeScreen();
@@ -69,11 +47,11 @@ void EnterFullScreenView() {
   view::viewSettings.centreY = 215;
   view::viewSettings.zoom = static_cast<std::int16_t>(view::viewSettings.zoom + 25);
   view::ComputeViewTransform();
-  SaveShellAreas();
+  screen::SaveShellAreas();
 }
 
 void LeaveFullScreenView() {
-  RestoreShellAreas();
+  screen::RestoreShellAreas();
   view::viewSettings.centreX = 270;
   view::viewSettings.centreY = 200;
   view::viewSettings.zoom = static_cast<std::int16_t>(view::viewSettings.zoom - 25);
@@ -118,13 +96,15 @@ void WaitGoOrAbort() {
 }
 
 void DrawUniverse() {
-  SelectRunArea();
-  DrawPicture(0);
-  if (sim::runFlags.fullScreen) {
-    WaitGoOrAbort();
-    LeaveFullScreenView();
-    DrawStatusPanel(0);
+  if (!sim::runFlags.fullScreen) {
+    screen::DrawUniverseInView();
+    return;
   }
+  EnterFullScreenView();
+  screen::DrawPicture(0);
+  WaitGoOrAbort();
+  LeaveFullScreenView();
+  screen::DrawStatusPanel(0);
   ui::SelectWholeScreen();
 }
 
@@ -135,14 +115,14 @@ void StartRun() {
   do {
     sim::AdvanceGeneration();
     ui::SelectWholeScreen();
-    DrawStatusPanel(sim::runFlags.fullScreen);
+    screen::DrawStatusPanel(sim::runFlags.fullScreen);
     ViewAreaUnlessFullScreen();
-    DrawPicture(1);
+    screen::DrawPicture(1);
     if (sim::runFlags.waitEachGeneration && !sim::runFlags.abortRequested) WaitGoOrAbort();
   } while (!sim::runFlags.abortRequested);
   if (sim::runFlags.fullScreen) {
     LeaveFullScreenView();
-    DrawStatusPanel(0);
+    screen::DrawStatusPanel(0);
   }
   ui::SelectWholeScreen();
   ui::ShowMouse(true);
@@ -155,7 +135,7 @@ void JumpRun() {
   bool escPressed = false;
   do {
     sim::AdvanceGeneration();
-    DrawStatusPanel(0);
+    screen::DrawStatusPanel(0);
     if (platform::KeyPressed()) {
       const std::uint8_t key = platform::ReadKey();
       // An extended key arrives as 0 and its scan code; both belong to the one key, so a scan
@@ -169,7 +149,7 @@ void JumpRun() {
   } while (!escPressed);
   SelectRunArea();
   // The picture also clears the area the notice covered.
-  DrawPicture(0);
+  screen::DrawPicture(0);
   if (sim::runFlags.fullScreen) {
     WaitGoOrAbort();
     // The status panel was drawn before the shell areas were saved, so it comes back up to date.

@@ -18,10 +18,5 @@ void PollRunControls();
 
 void EnterFullScreenView();
 void LeaveFullScreenView();
-// The menu bar and the control panel, kept as images while a full-screen picture covers them.
-void SaveShellAreas();
-void RestoreShellAreas();
-// Lets go of both images without putting them back.
-void ForgetShellAreas();
 
 }  // namespace shell

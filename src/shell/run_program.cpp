@@ -1,68 +1,15 @@
 #include "shell/run_program.h"
 
-#include "platform/graph.h"
-#include "platform/video.h"
+#include "screen/start_up.h"
 #include "shell/main_loop.h"
-#include "shell/main_screen.h"
 #include "shell/run_modes.h"
-#include "shell/start_up.h"
-#include "sim/model.h"
-#include "ui/fast_draw.h"
-#include "ui/mouse.h"
-#include "ui/view_port.h"
 #include "view/scene.h"
-#include "view/view_settings.h"
 
 namespace shell {
 
-namespace {
-
-// Captured once at start-up and kept until the program ends.
-ui::ScreenFont screenFont;
-
-}  // namespace
-
 void StartUp() {
-  ui::InitMouseState();
-  // Still in text mode: without a driver the message must reach the text screen.
-  ui::CheckMouseDriver();
-  OpenGraphicsScreen();
-
-  platform::ResetScreenMode();
-  ui::SetScreenFont(screenFont);
-  ui::InitFastDrawing();
-  // The mode reset has put the DAC back to the BIOS colours.
-  SetPalette16();
-
-  maxX = platform::GetMaxX();
-  maxY = platform::GetMaxY();
-  view::viewSettings.centreX = 270;
-  view::viewSettings.centreY = 200;
-  sim::SetStartupDefaults();
-  sim::ResetNeighbourhoods();
-  view::ResetDrawingOrder();
+  screen::StartUp();
   view::runPoll = PollRunControls;
-
-  DrawMainScreen();
-  ui::SetupMouse();
-  sim::ClearUniverse();
-  view::RedrawView(1);
-  ui::ShowMouse(false);
-  ui::SelectWholeScreen();
-  DrawStatusPanel(0);
-  ui::ShowMouse(true);
-}
-
-void ShutDown() {
-  ui::ShowMouse(false);
-  platform::CloseGraph();
-}
-
-void ResetShellState() {
-  maxX = 639;
-  maxY = 479;
-  ForgetShellAreas();
-  screenFont = {};
 }
 
 void RunProgram() { RunProgramWithFiles({}); }
@@ -71,7 +18,7 @@ void RunProgramWithFiles(const StartFiles& files) {
   StartUp();
   OpenStartFiles(files);
   RunMainLoop();
-  ShutDown();
+  screen::ShutDown();
 }
 
 }  // namespace shell

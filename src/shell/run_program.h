@@ -8,8 +8,8 @@ namespace shell {
 void RunProgram();
 // The same with files to open once the main screen is drawn.
 void RunProgramWithFiles(const StartFiles& files);
-// The shell as when the program is loaded: the screen's far corner (639, 479), no saved areas, an
-// empty font table.
-void ResetShellState();
+// The start-up before the main loop: the main screen's, and the run modes' poll after every cell
+// position of a drawing.
+void StartUp();
 
 }  // namespace shell

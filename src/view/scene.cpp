@@ -1,11 +1,8 @@
-// The view area, the redraw after a change of the view, the grid and the universe frame. The
-// cells are drawn by scene_cells.cpp.
+// The view area, the grid and the universe frame. The cells are drawn by scene_cells.cpp.
 #include "view/scene.h"
 
 #include "platform/graph.h"
 #include "sim/model.h"
-#include "ui/mouse.h"
-#include "ui/view_port.h"
 #include "view/view_settings.h"
 
 namespace view {
@@ -42,17 +39,6 @@ void FrameLine(const Corner& from, const Corner& to) {
 }  // namespace
 
 void SelectViewArea() { platform::SetViewPort(101, 31, platform::GetMaxX(), platform::GetMaxY(), platform::ClipOn); }
-
-void RedrawView(std::uint8_t flag) {
-  if (!flag) return;
-  ui::ShowMouse(false);
-  SelectViewArea();
-  platform::ClearViewPort();
-  ComputeViewTransform();
-  DrawGrid(flag);
-  ui::SelectWholeScreen();
-  ui::ShowMouse(true);
-}
 
 void DrawGrid(std::uint8_t flag) {
   if (flag != 1) return;

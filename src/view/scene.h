@@ -1,6 +1,6 @@
-// The 3D picture: the view area of the main screen, the redraw after a change of the view, the
-// grid on the floor and the two back walls, the outline of the universe box with its plane
-// marker, and the living cells as shaded cubes drawn back to front.
+// The 3D picture: the view area of the main screen, the grid on the floor and the two back walls,
+// the outline of the universe box with its plane marker, and the living cells as shaded cubes
+// drawn back to front. The main screen's redraw after a change of the view is screen's.
 //
 // Everything draws relative to the view port the caller has set.
 #pragma once
@@ -26,8 +26,6 @@ void ResetDrawingOrder();
 // (101, 31)-(GetMaxX, GetMaxY), clipping on; ui::SelectWholeScreen goes back to the whole screen.
 void SelectViewArea();
 
-// Non-zero: the view area cleared and drawn anew as an empty grid, the pointer hidden meanwhile.
-void RedrawView(std::uint8_t flag);
 // Draws the grid only when flag is exactly 1.
 void DrawGrid(std::uint8_t flag);
 // The box outline; kind 3, 2 or 1 adds the marker of plane `plane` along X, Y or Z.

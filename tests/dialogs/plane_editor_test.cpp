@@ -17,8 +17,9 @@
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
 #include "platform/mouse_driver.h"
-#include "shell/main_screen.h"
-#include "shell/start_up.h"
+#include "screen/main_screen.h"
+#include "screen/start_up.h"
+#include "screen/view_area.h"
 #include "sim/model.h"
 #include "sim/step.h"
 #include "ui/mouse.h"
@@ -66,7 +67,7 @@ class PlaneEditorTest : public testing::Test {
   // The main screen as start-up leaves it, from which the main loop opens the editor.
   void SetUp() override {
     harness::ResetProgramState();
-    ASSERT_EQ(platform::RunGuarded([] { shell::StartUp(); }), 0);
+    ASSERT_EQ(platform::RunGuarded([] { screen::StartUp(); }), 0);
   }
   void TearDown() override { harness::ResetProgramState(); }
 
@@ -329,9 +330,9 @@ TEST_F(PlaneEditorTest, ClosingPutsBackTheViewSettingsTheFramesAndShowsTheMainVi
     // What the main screen is to show: the shell as it was, the view an empty grid, the status
     // panel counting the cells.
     const Frame mainScreen = harness::Snapshot();
-    view::RedrawView(1);
+    screen::RedrawView(1);
     ui::ShowMouse(false);
-    shell::DrawStatusPanel(0);
+    screen::DrawStatusPanel(0);
     const Frame expected = harness::Snapshot();
     std::copy(mainScreen.begin(), mainScreen.end(), platform::ScreenPixels());
     platform::MarkScreenChanged();

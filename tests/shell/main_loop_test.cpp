@@ -11,7 +11,6 @@
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
 #include "platform/mouse_driver.h"
-#include "shell/main_screen.h"
 #include "shell_test_support.h"
 #include "sim/model.h"
 #include "view/view_settings.h"

@@ -10,9 +10,9 @@
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
 #include "platform/mouse_driver.h"
-#include "shell/number_text.h"
 #include "shell_test_support.h"
 #include "sim/model.h"
+#include "ui/number_text.h"
 #include "view/view_settings.h"
 
 namespace {
@@ -186,7 +186,7 @@ TEST_P(JumpTest, RunsUntilEscThenDraws) {
   harness::SetSteps({QuitWhenBack()});
   RunToQuit();
   EXPECT_EQ(sim::generationCounter, c.generations);
-  EXPECT_EQ(ReadText(54, 65, 5, 0), shell_test::Bytes(shell::RightAligned(c.generations, 5)));
+  EXPECT_EQ(ReadText(54, 65, 5, 0), shell_test::Bytes(ui::RightAligned(c.generations, 5)));
   EXPECT_EQ(standing, std::set<std::string>{shell_test::Bytes("SIMULATION LÄUFT"_cp)});
   // The picture has cleared the notice: its raised frame at (192, 200) is gone.
   EXPECT_EQ(platform::GetPixelAbs(192, 200), 0);

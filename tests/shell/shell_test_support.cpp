@@ -7,7 +7,7 @@
 #include "platform/headless/headless.h"
 #include "platform/mouse_driver.h"
 #include "shell/main_loop.h"
-#include "shell/start_up.h"
+#include "shell/run_program.h"
 
 namespace shell_test {
 

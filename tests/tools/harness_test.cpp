@@ -18,8 +18,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/present.h"
 #include "png_reader.h"
-#include "shell/main_screen.h"
-#include "shell/run_program.h"
+#include "screen/main_screen.h"
 #include "sim/model.h"
 #include "ui/fast_draw.h"
 #include "ui/mouse.h"
@@ -296,7 +295,7 @@ TEST(ResetProgramStateTest, EveryModuleComesBackAsLoaded) {
          std::filesystem::remove("FREI.BIN");
          return !pending && done == 1 && platform::IOResult() == 0;
        }},
-      {"shell", [] { shell::maxX = 100; }, [] { return shell::maxX == 639 && shell::maxY == 479; }},
+      {"main screen", [] { screen::maxX = 100; }, [] { return screen::maxX == 639 && screen::maxY == 479; }},
       {"headless machine",
        [] {
          platform::headless::QueueMouse(1, 1, 1, 5);

@@ -1,5 +1,5 @@
 // The scene on the headless screen: which faces each cube shows, in which colours, in which
-// order the cells are drawn, the per-cell poll, the grid, the universe frame and the redraw.
+// order the cells are drawn, the per-cell poll, the grid and the universe frame.
 // Compiled once and run on both real types.
 #include <gtest/gtest.h>
 
@@ -9,9 +9,7 @@
 #include "harness/program_state.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
-#include "platform/mouse_driver.h"
 #include "sim/model.h"
-#include "ui/mouse.h"
 #include "ui/view_port.h"
 #include "view/scene.h"
 #include "view/view_settings.h"
@@ -350,38 +348,6 @@ TEST_F(Scene, GridIsDrawnOnlyForFlagOne) {
       std::uint8_t p = platform::GetPixelAbs(x, y);
       ASSERT_TRUE(p == 0 || p == 13) << x << "," << y;
     }
-}
-
-TEST_F(Scene, RedrawViewClearsTheAreaAndDrawsTheGridAloneWhateverTheOptions) {
-  FillUniverse();
-  sim::displayOptions.gridShown = 0;
-  ui::SelectWholeScreen();
-  platform::SetFillStyle(platform::SolidFill, 5);
-  platform::Bar(0, 0, 639, 479);
-  view::viewSettings.zoom = 200;
-  ui::ShowMouse(false);
-
-  std::uint64_t before = platform::ScreenChangeCount();
-  view::RedrawView(0);
-  EXPECT_EQ(platform::ScreenChangeCount(), before);
-  EXPECT_EQ(view::CellStep, 18);  // nothing recomputed either
-
-  view::RedrawView(1);
-  EXPECT_EQ(view::CellStep, 26);  // 200 / 7.5
-  EXPECT_EQ(ViewPixel(Project(0, 0, 0, 0, 0, 0)), 13);
-  EXPECT_EQ(platform::GetPixelAbs(50, 50), 5);    // left of the view area
-  EXPECT_EQ(platform::GetPixelAbs(300, 20), 5);   // above it
-  EXPECT_EQ(platform::GetPixelAbs(630, 470), 0);  // inside, away from the grid
-  for (int y = kViewTop; y < platform::kScreenHeight; ++y)
-    for (int x = kViewLeft; x < platform::kScreenWidth; ++x) {
-      std::uint8_t p = platform::GetPixelAbs(x, y);
-      ASSERT_TRUE(p == 0 || p == 13) << x << "," << y;
-    }
-  platform::ViewPortType vp{};
-  platform::GetViewSettings(vp);
-  EXPECT_EQ((std::vector<int>{vp.x1, vp.y1, vp.x2, vp.y2}), (std::vector<int>{0, 0, 639, 479}));
-  EXPECT_TRUE(platform::MousePointerShown());
-  EXPECT_TRUE(polls.empty());
 }
 
 struct FrameCase {

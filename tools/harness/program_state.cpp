@@ -2,7 +2,7 @@
 
 #include "harness/poll_steps.h"
 #include "platform/headless/headless.h"
-#include "shell/run_program.h"
+#include "screen/start_up.h"
 #include "sim/model.h"
 #include "ui/fast_draw.h"
 #include "ui/menu.h"
@@ -19,7 +19,7 @@ void ResetProgramState() {
   ui::ForgetMenuArea();
   sim::ResetModel();
   view::ResetViewState();
-  shell::ResetShellState();
+  screen::ResetScreenState();
 }
 
 void ScreenTest::SetUp() {

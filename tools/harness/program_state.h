@@ -12,7 +12,7 @@ namespace harness {
 
 // Each stateful module's own reset: the headless machine (screen, mouse driver, keys, speaker,
 // console, close requests, DOS status), the test's poll steps, the toolkit (mouse record, pointer,
-// fonts, menu area), the model, the view and the shell. The file selector keeps nothing between
+// fonts, menu area), the model, the view and the main screen. The file selector keeps nothing between
 // two runs.
 void ResetProgramState();
 

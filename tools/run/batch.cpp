@@ -19,9 +19,9 @@
 #include "platform/headless/headless.h"
 #include "platform/screen_png.h"
 #include "run/life_rules.h"
-#include "shell/main_screen.h"
-#include "shell/run_modes.h"
-#include "shell/start_up.h"
+#include "screen/main_screen.h"
+#include "screen/start_up.h"
+#include "screen/view_area.h"
 #include "sim/model.h"
 #include "sim/step.h"
 
@@ -150,8 +150,8 @@ std::string CountsLine(std::uint64_t generation) {
 
 // The program's picture of the universe as it is now, as "Start" shows it after a generation.
 bool WriteFrame(const fs::path& folder, std::uint64_t generation, std::uint64_t last) {
-  shell::DrawStatusPanel(0);
-  shell::DrawUniverse();
+  screen::DrawStatusPanel(0);
+  screen::DrawUniverseInView();
   const fs::path path = folder / FrameName(generation, last);
   if (platform::WriteScreenPng(path.string(), false)) return true;
   Say(path.string() + ": DATEI KANN NICHT ERSTELLT WERDEN (" + std::strerror(errno ? errno : EIO) + ")");
@@ -195,7 +195,7 @@ int RunGenerations(const RunOptions& o) {
   platform::headless::Reset();
   bool written = true;
   const int code = platform::RunGuarded([&] {
-    shell::StartUp();
+    screen::StartUp();
     files::ApplyImage(image);
     if (ownRules) files::ApplyConfiguration(rules);
     sim::displayOptions.infiniteUniverse = o.wrap ? 0 : 1;

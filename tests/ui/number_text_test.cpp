@@ -1,4 +1,4 @@
-#include "shell/number_text.h"
+#include "ui/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ class RightAlignedTest : public testing::TestWithParam<Case> {};
 
 TEST_P(RightAlignedTest, FillsTheFieldFromTheLeft) {
   const Case& c = GetParam();
-  EXPECT_EQ(std::string(shell::RightAligned(c.value, c.width).Bytes()), c.text);
+  EXPECT_EQ(std::string(ui::RightAligned(c.value, c.width).Bytes()), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(StatusNumbers, RightAlignedTest,

@@ -1,6 +1,6 @@
-#include "shell/number_text.h"
+#include "ui/number_text.h"
 
-namespace shell {
+namespace ui {
 
 platform::ShortText RightAligned(std::int32_t value, int width) {
   // Digits are collected backwards; 11 places hold any 32-bit value with its sign.
@@ -21,4 +21,4 @@ platform::ShortText RightAligned(std::int32_t value, int width) {
   return text;
 }
 
-}  // namespace shell
+}  // namespace ui

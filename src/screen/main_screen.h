@@ -7,7 +7,7 @@
 
 #include "ui/widgets.h"
 
-namespace shell {
+namespace screen {
 
 // The controls of the main screen, in the order the main loop tracks a press.
 enum Control : std::size_t {
@@ -34,4 +34,4 @@ void DrawMainScreen();
 // number column of the status panel. Callers hide the pointer around a drawing call.
 void DrawStatusPanel(std::uint8_t countOnly);
 
-}  // namespace shell
+}  // namespace screen

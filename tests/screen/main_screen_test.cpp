@@ -1,6 +1,6 @@
 // The main screen as drawn at start-up: panels, buttons, labels, the status numbers and the
 // presented colours, read back from the framebuffer.
-#include "shell/main_screen.h"
+#include "screen/main_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -8,21 +8,28 @@
 #include <string>
 #include <vector>
 
+#include "harness/frame.h"
+#include "harness/program_state.h"
+#include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/present.h"
-#include "shell/number_text.h"
-#include "shell_test_support.h"
+#include "screen/start_up.h"
 #include "sim/model.h"
 #include "sim/step.h"
+#include "ui/number_text.h"
 
 namespace {
 
 using harness::ReadText;
-using shell_test::Bytes;
+
+std::string Bytes(const platform::ShortText& text) { return std::string(text.Bytes()); }
 
 class MainScreenTest : public testing::Test {
  protected:
-  void SetUp() override { shell_test::StartProgram(); }
+  void SetUp() override {
+    harness::ResetProgramState();
+    ASSERT_EQ(platform::RunGuarded([] { screen::StartUp(); }), 0);
+  }
 };
 
 struct Rect {
@@ -170,7 +177,7 @@ TEST_F(MainScreenTest, FullBlueUniverseFillsTheFiveCharacterField) {
   for (int x = 1; x <= 28; ++x)
     for (int y = 1; y <= 28; ++y)
       for (int z = 1; z <= 28; ++z) sim::universe.current[sim::SlotIndex(x, y, z)] = sim::Blue;
-  shell::DrawStatusPanel(0);
+  screen::DrawStatusPanel(0);
   EXPECT_EQ(StatusNumber(kBlueLine), "21952");
   EXPECT_EQ(StatusNumber(kRedLine), "    0");
 }
@@ -190,7 +197,7 @@ TEST_F(MainScreenTest, CountsOnlyTheCellsInsideTheExtents) {
   put(3, 3, 4, sim::Green);
   put(4, 3, 4, sim::Green);
   sim::generationCounter = -12;
-  shell::DrawStatusPanel(0);
+  screen::DrawStatusPanel(0);
   EXPECT_EQ(StatusNumber(kCounterLine), "  -12");
   EXPECT_EQ(StatusNumber(kBlueLine), "    2");
   EXPECT_EQ(StatusNumber(kRedLine), "    1");
@@ -201,10 +208,10 @@ TEST_F(MainScreenTest, CountsOnlyTheCellsInsideTheExtents) {
 // digits of the longer one behind.
 TEST_F(MainScreenTest, RedrawClearsTheNumberColumn) {
   sim::generationCounter = 32767;
-  shell::DrawStatusPanel(0);
+  screen::DrawStatusPanel(0);
   ASSERT_EQ(StatusNumber(kCounterLine), "32767");
   sim::generationCounter = 5;
-  shell::DrawStatusPanel(0);
+  screen::DrawStatusPanel(0);
   EXPECT_EQ(StatusNumber(kCounterLine), "    5");
   EXPECT_EQ(platform::GetPixelAbs(51, 65), 14);
   EXPECT_EQ(platform::GetPixelAbs(93, 110), 14);
@@ -220,7 +227,7 @@ TEST_F(MainScreenTest, TheCounterBelowMinus9999LeavesNothingBehind) {
   const std::uint8_t* font = platform::BuiltInFont();
   const auto check = [&] {
     const int value = sim::generationCounter;
-    std::string text = Bytes(shell::RightAligned(value, 5));
+    std::string text = Bytes(ui::RightAligned(value, 5));
     text.resize(6, ' ');
     ASSERT_EQ(ReadText(54, 65, 5, 0), text.substr(0, 5)) << value;
     for (int r = 0; r < 8; ++r)
@@ -231,18 +238,18 @@ TEST_F(MainScreenTest, TheCounterBelowMinus9999LeavesNothingBehind) {
       }
   };
   sim::generationCounter = -32768;
-  shell::DrawStatusPanel(0);
+  screen::DrawStatusPanel(0);
   check();
   while (sim::generationCounter < -9990 && !HasFatalFailure()) {
     sim::AdvanceGeneration();
-    shell::DrawStatusPanel(0);
+    screen::DrawStatusPanel(0);
     check();
   }
   // "Datum auf Null setzen" after a six-character value, then one generation.
   sim::generationCounter = 0;
-  shell::DrawStatusPanel(0);
+  screen::DrawStatusPanel(0);
   sim::AdvanceGeneration();
-  shell::DrawStatusPanel(0);
+  screen::DrawStatusPanel(0);
   check();
   EXPECT_EQ(ReadText(54, 65, 5, 0), "    1");
 }
@@ -251,7 +258,7 @@ TEST_F(MainScreenTest, CountOnlyLeavesTheScreenUntouched) {
   const harness::Frame before = harness::Snapshot();
   sim::universe.current[sim::SlotIndex(3, 3, 3)] = sim::Green;
   sim::generationCounter = 99;
-  shell::DrawStatusPanel(1);
+  screen::DrawStatusPanel(1);
   EXPECT_TRUE(harness::SameFrame(before, harness::Snapshot()));
 }
 

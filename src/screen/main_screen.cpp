@@ -1,14 +1,14 @@
-#include "shell/main_screen.h"
+#include "screen/main_screen.h"
 
 #include "platform/console.h"
 #include "platform/graph.h"
-#include "shell/number_text.h"
 #include "sim/model.h"
 #include "ui/fast_draw.h"
+#include "ui/number_text.h"
 #include "ui/widgets.h"
 #include "view/scene.h"
 
-namespace shell {
+namespace screen {
 
 std::int16_t maxX = 639;
 std::int16_t maxY = 479;
@@ -128,10 +128,10 @@ void DrawStatusPanel(std::uint8_t countOnly) {
   ClearCounterSixthCell();
   view::SetCellColours(14, 14);
   ui::FastBar(51, 65, 93, 110);
-  PlainLabel(54, 65, 0, RightAligned(sim::generationCounter, 5));
-  PlainLabel(54, 78, 1, RightAligned(blue, 5));
-  PlainLabel(54, 91, 4, RightAligned(red, 5));
-  PlainLabel(54, 104, 7, RightAligned(green, 5));
+  PlainLabel(54, 65, 0, ui::RightAligned(sim::generationCounter, 5));
+  PlainLabel(54, 78, 1, ui::RightAligned(blue, 5));
+  PlainLabel(54, 91, 4, ui::RightAligned(red, 5));
+  PlainLabel(54, 104, 7, ui::RightAligned(green, 5));
 }
 
-}  // namespace shell
+}  // namespace screen
