@@ -24,7 +24,8 @@ cost_and_calls() {
     --benchmark_filter="$filter" >/dev/null 2>&1
   callgrind_annotate --inclusive=yes --tree=caller --threshold=100 --show-percs=no "$out/callgrind" |
     awk -v fn="$function" '
-      $2 == "<" { if (match($0, /\(([0-9]+)x\)/)) calls += substr($0, RSTART + 1, RLENGTH - 3); next }
+      # Call counts of 1,000 and more are printed with commas.
+      $2 == "<" { if (match($0, /\(([0-9,]+)x\)/)) { n = substr($0, RSTART + 1, RLENGTH - 3); gsub(",", "", n); calls += n }; next }
       $2 == "*" {
         name = $0; sub(/^[^*]*\*[ ]+[^:]*:/, "", name)
         if (index(name, fn) == 1) { gsub(",", "", $1); print $1, calls; found = 1; exit }
