@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "sim/detail/step_setting.h"
 #include "sim/model.h"
-#include "sim/step_setting.h"
 
 namespace simbench {
 

@@ -21,10 +21,10 @@
 
 #include <cstring>
 
+#include "sim/detail/step_setting.h"
 #include "sim/model.h"
 #include "sim/rule_decision.h"
 #include "sim/step.h"
-#include "sim/step_setting.h"
 
 namespace simbench {
 

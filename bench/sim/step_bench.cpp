@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include "harness/random_universe.h"
+#include "sim/detail/step_plain.h"
+#include "sim/detail/step_width.h"
 #include "sim/model.h"
 #include "sim/step.h"
-#include "sim/step_plain.h"
-#include "sim/step_width.h"
 #include "generation_floor.h"
 #include "previous_fast_step.h"
 

@@ -1,4 +1,4 @@
-#include "sim/box_step.h"
+#include "sim/detail/box_step.h"
 
 #include <cstring>
 

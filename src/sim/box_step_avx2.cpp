@@ -1,10 +1,10 @@
-#include "sim/box_step.h"
+#include "sim/detail/box_step.h"
 
 #if defined(VEXA_STEP_AVX2)
 
-#include "sim/avx2.h"
-#include "sim/box_planes.h"
-#include "sim/slab_ring.h"
+#include "sim/detail/avx2.h"
+#include "sim/detail/box_planes.h"
+#include "sim/detail/slab_ring.h"
 
 namespace sim::slabs {
 

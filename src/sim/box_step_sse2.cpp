@@ -5,7 +5,7 @@
 // count where a rule's result does not depend on the cell's own state (the start-up table's
 // case), else those of the box entries, the own state's field then picked by its 2 bits. Tables
 // with more steps take the ring of x-slabs.
-#include "sim/box_step.h"
+#include "sim/detail/box_step.h"
 
 #if defined(VEXA_STEP_SSE2)
 
@@ -13,9 +13,9 @@
 
 #include <cstring>
 
-#include "sim/box_planes.h"
-#include "sim/byte_decisions.h"
-#include "sim/slab_ring.h"
+#include "sim/detail/box_planes.h"
+#include "sim/detail/byte_decisions.h"
+#include "sim/detail/slab_ring.h"
 
 namespace sim::slabs {
 

@@ -2,10 +2,10 @@
 // cells of the row, compared with each colour and tallied in bytes.
 #include <cstring>
 
-#include "sim/lanes.h"
+#include "sim/detail/lanes.h"
+#include "sim/detail/step_setting.h"
+#include "sim/detail/step_width.h"
 #include "sim/model.h"
-#include "sim/step_setting.h"
-#include "sim/step_width.h"
 
 namespace sim {
 

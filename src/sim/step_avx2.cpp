@@ -2,14 +2,14 @@
 // function here that uses the wider registers carries the target itself, and only the
 // processor check leads to them. States become lanes and single counts become packed entries by
 // byte shuffles; the own state's 2 bits are taken by byte blends.
-#include "sim/slab_ring.h"
-#include "sim/box_step.h"
+#include "sim/detail/box_step.h"
+#include "sim/detail/slab_ring.h"
 
 #if defined(VEXA_STEP_AVX2)
 
 #include <array>
 
-#include "sim/avx2.h"
+#include "sim/detail/avx2.h"
 
 namespace sim::slabs {
 

@@ -2,12 +2,12 @@
 // x86-64). These instruction sets have no byte shuffle and no gather, so the entries are looked
 // up one lane at a time, from counts and keys formed in vectors; the own state's 2 bits are
 // taken and written back in vectors.
-#include "sim/slab_ring.h"
+#include "sim/detail/slab_ring.h"
 
 #include <cstring>
 
-#include "sim/box_step.h"
-#include "sim/byte_decisions.h"
+#include "sim/detail/box_step.h"
+#include "sim/detail/byte_decisions.h"
 
 namespace sim::slabs {
 

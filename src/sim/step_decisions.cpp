@@ -1,4 +1,4 @@
-#include "sim/step_decisions.h"
+#include "sim/detail/step_decisions.h"
 
 #include <cstring>
 

@@ -2,12 +2,12 @@
 // this processor, and the per-cell hook on top of it.
 #include <array>
 
+#include "sim/detail/slab_ring.h"
+#include "sim/detail/step_decisions.h"
+#include "sim/detail/step_setting.h"
+#include "sim/detail/step_width.h"
 #include "sim/model.h"
-#include "sim/slab_ring.h"
 #include "sim/step.h"
-#include "sim/step_decisions.h"
-#include "sim/step_setting.h"
-#include "sim/step_width.h"
 
 namespace sim {
 

@@ -1,8 +1,8 @@
-#include "sim/step_plain.h"
+#include "sim/detail/step_plain.h"
 
+#include "sim/detail/step_setting.h"
 #include "sim/model.h"
 #include "sim/rule_decision.h"
-#include "sim/step_setting.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "sim/step_setting.h"
+#include "sim/detail/step_setting.h"
 
 #include <algorithm>
 

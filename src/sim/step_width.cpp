@@ -1,4 +1,4 @@
-#include "sim/step_width.h"
+#include "sim/detail/step_width.h"
 
 namespace sim {
 

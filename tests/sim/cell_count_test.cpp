@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "sim/detail/step_width.h"
 #include "sim/model.h"
-#include "sim/step_width.h"
 #include "sim_fixture.h"
 
 namespace {

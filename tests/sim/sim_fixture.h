@@ -7,10 +7,10 @@
 #include <ostream>
 #include <string>
 
+#include "sim/detail/step_plain.h"
+#include "sim/detail/step_width.h"
 #include "sim/model.h"
 #include "sim/step.h"
-#include "sim/step_plain.h"
-#include "sim/step_width.h"
 
 namespace simtest {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/detail/step_decisions.h"
 #include "sim/model.h"
-#include "sim/step_decisions.h"
 #include "sim_fixture.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "sim/detail/step_decisions.h"
+#include "sim/detail/step_plain.h"
+#include "sim/detail/step_width.h"
 #include "sim/model.h"
 #include "sim/step.h"
-#include "sim/step_decisions.h"
-#include "sim/step_plain.h"
-#include "sim/step_width.h"
 #include "sim_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <tuple>
 #include <vector>
 
+#include "sim/detail/step_plain.h"
 #include "sim/model.h"
 #include "sim/step.h"
-#include "sim/step_plain.h"
 #include "sim_fixture.h"
 
 namespace {

@@ -34,13 +34,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "sim/lanes.h"
+#include "sim/detail/lanes.h"
+#include "sim/detail/step_decisions.h"
+#include "sim/detail/step_plain.h"
+#include "sim/detail/step_setting.h"
+#include "sim/detail/step_width.h"
 #include "sim/model.h"
 #include "sim/rule_decision.h"
-#include "sim/step_decisions.h"
-#include "sim/step_plain.h"
-#include "sim/step_setting.h"
-#include "sim/step_width.h"
 
 namespace sim::slabs {
 

@@ -2,7 +2,7 @@
 // the processor check leads to them), 32-byte loads and stores, shuffle tables and state indices.
 #pragma once
 
-#include "sim/step_width.h"
+#include "sim/detail/step_width.h"
 
 #if defined(VEXA_STEP_AVX2)
 

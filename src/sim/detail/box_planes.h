@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "sim/detail/slab_ring.h"
+#include "sim/detail/step_decisions.h"
+#include "sim/detail/step_setting.h"
 #include "sim/model.h"
-#include "sim/slab_ring.h"
-#include "sim/step_decisions.h"
-#include "sim/step_setting.h"
 
 namespace sim::slabs::box {
 

@@ -17,10 +17,10 @@
 // has no byte shuffle.
 #pragma once
 
+#include "sim/detail/step_decisions.h"
+#include "sim/detail/step_setting.h"
+#include "sim/detail/step_width.h"
 #include "sim/model.h"
-#include "sim/step_decisions.h"
-#include "sim/step_setting.h"
-#include "sim/step_width.h"
 
 namespace sim::slabs {
 

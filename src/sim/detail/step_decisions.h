@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "sim/detail/step_setting.h"
 #include "sim/model.h"
-#include "sim/step_setting.h"
 
 namespace sim {
 

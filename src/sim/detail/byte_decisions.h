@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "sim/lanes.h"
-#include "sim/step_decisions.h"
+#include "sim/detail/lanes.h"
+#include "sim/detail/step_decisions.h"
 
 namespace sim::bytes {
 
