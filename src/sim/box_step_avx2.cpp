@@ -178,13 +178,14 @@ VEXA_AVX2 void Planes(Plan& plan, bool classes, bool twoHalves) {
 
 }  // namespace
 
-VEXA_AVX2 bool StepBoxAvx2(const StepSetting& s, const GenerationDecisions& tables, CellState* next,
+VEXA_AVX2 bool StepBoxAvx2(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables, CellState* next,
                            CellState* current) {
+  const bool classes = kernel == Kernel::BoxByClasses;
   Constants k;
   std::uint8_t counts[16] = {};
   for (CellState state = Dead; state <= Green; ++state) counts[state] = CountsTowards(tables.count, state) ? 1 : 0;
   k.counts = ShuffleTable(counts);
-  if (tables.boxClasses) {
+  if (classes) {
     k.classLow = ShuffleTable(tables.boxClass);
     k.classHigh = ShuffleTable(tables.boxClass + 16);
     k.change = ShuffleTable(tables.classChange);
@@ -206,10 +207,10 @@ VEXA_AVX2 bool StepBoxAvx2(const StepSetting& s, const GenerationDecisions& tabl
   k.ghostAbove = _mm256_and_si256(_mm256_cmpeq_epi8(lane, _mm256_set1_epi8(static_cast<char>(s.extentZ + 1))), high);
   Plan plan{s, k, tables, universe.current.data(), next, current, {}};
   if (current == nullptr) {
-    Planes<false>(plan, tables.boxClasses, tables.boxChangesAbove15);
+    Planes<false>(plan, classes, tables.boxChangesAbove15);
     return false;
   }
-  Planes<true>(plan, tables.boxClasses, tables.boxChangesAbove15);
+  Planes<true>(plan, classes, tables.boxChangesAbove15);
   CopyRestOfNext(s, next, current);
   return true;
 }

@@ -243,7 +243,8 @@ void CountedStates(SingleCount count, int& from, int& to) {
 
 }  // namespace
 
-bool StepBoxSse2(const StepSetting& s, const GenerationDecisions& tables, CellState* next, CellState* current) {
+bool StepBoxSse2(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables, CellState* next,
+                 CellState* current) {
   Constants k;
   int from = 0, to = 0;
   CountedStates(tables.count, from, to);
@@ -256,9 +257,10 @@ bool StepBoxSse2(const StepSetting& s, const GenerationDecisions& tables, CellSt
   k.noCell = LoadRow(noCell);
   k.ghostBelow = _mm_load_si128(reinterpret_cast<const __m128i*>(ghostBelow));
   k.ghostAbove = _mm_load_si128(reinterpret_cast<const __m128i*>(ghostAbove + (s.extentZ + 1 >= 16 ? 16 : 0)));
-  const bool byResults = DecidedByResults(tables);
-  const DecideBy by = !byResults ? DecideBy::BoxEntries : s.entry.centre ? DecideBy::Results : DecideBy::ResultsLessOwnShare;
-  k.steps = bytes::LanesOfSteps(byResults ? tables.deadSteps : tables.boxSteps);
+  const DecideBy by = kernel == Kernel::BoxByEntrySteps  ? DecideBy::BoxEntries
+                     : kernel == Kernel::BoxByResultSteps ? DecideBy::Results
+                                                          : DecideBy::ResultsLessOwnShare;
+  k.steps = bytes::LanesOfSteps(by == DecideBy::BoxEntries ? tables.boxSteps : tables.deadSteps);
   Plan plan{s, k, tables, universe.current.data(), next, current, {}};
   if (current == nullptr) {
     Planes<false>(plan, by);

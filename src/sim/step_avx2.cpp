@@ -2,7 +2,6 @@
 // function here that uses the wider registers carries the target itself, and only the
 // processor check leads to them. States become lanes and single counts become packed entries by
 // byte shuffles; the own state's 2 bits are taken by byte blends.
-#include "sim/detail/box_step.h"
 #include "sim/detail/slab_ring.h"
 
 #if defined(VEXA_STEP_AVX2)
@@ -118,15 +117,13 @@ struct Avx2 {
 
 }  // namespace
 
-[[gnu::target("avx2")]] bool StepAvx2(const StepSetting& s, const GenerationDecisions& tables, CellState* next,
-                                      CellState* current) {
-  if (tables.singleCount && BoxCounts(s)) return StepBoxAvx2(s, tables, next, current);
-  if (tables.singleCount) {
+[[gnu::target("avx2")]] void StepSlabsAvx2(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables,
+                                           CellState* next) {
+  if (kernel == Kernel::CountSlabsByShuffles) {
     RunSlabs<std::uint8_t, 32, Avx2>(s, tables, SingleCountLanes(tables.count), next);
   } else {
     RunSlabs<std::uint16_t, 16, Avx2>(s, tables, kKeyLanes, next);
   }
-  return false;
 }
 
 }  // namespace sim::slabs

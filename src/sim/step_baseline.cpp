@@ -2,12 +2,10 @@
 // x86-64). These instruction sets have no byte shuffle and no gather, so the entries are looked
 // up one lane at a time, from counts and keys formed in vectors; the own state's 2 bits are
 // taken and written back in vectors.
-#include "sim/detail/slab_ring.h"
-
 #include <cstring>
 
-#include "sim/detail/box_step.h"
 #include "sim/detail/byte_decisions.h"
+#include "sim/detail/slab_ring.h"
 
 namespace sim::slabs {
 
@@ -84,6 +82,8 @@ VEXA_ALWAYS_INLINE V IndexOf(const PlaneSums<L>& sums, int y, int i, const L* no
   return V(((c + b + a) & inTable) | noCell);
 }
 
+// The single-count entries by compare-and-select over the table's steps (kBySteps) or looked up.
+template <bool kBySteps>
 struct Baseline {
   static void Lanes(const std::uint8_t* from, int stride, std::uint8_t* out, int rows,
                     StateLanes<std::uint8_t> values) {
@@ -96,12 +96,13 @@ struct Baseline {
 
   static bool DecideAndWrite(const PlaneSums<std::uint8_t>& sums, const CellState* states,
                              CellState* out, const StepSetting& s, const GenerationDecisions& tables) {
-    if (tables.countSteps.steps >= 0) {
+    if constexpr (kBySteps) {
       EntriesBySteps(sums, tables, s);
       return WriteRows(states, out, s);
+    } else {
+      // The counts go into `decided` and are looked up in place.
+      return LookUpAndWrite(sums, decided.lanes, rowMasks.noCellCount, kNoCellCount, tables.byCount, states, out, s);
     }
-    // The counts go into `decided` and are looked up in place.
-    return LookUpAndWrite(sums, decided.lanes, rowMasks.noCellCount, kNoCellCount, tables.byCount, states, out, s);
   }
 
   // The entries of rows 1..extent Y into `decided` without a lookup: from the entry of count 0,
@@ -148,18 +149,16 @@ struct Baseline {
 
 }  // namespace
 
-bool StepBaseline(const StepSetting& s, const GenerationDecisions& tables, CellState* next, CellState* current) {
-#if defined(VEXA_STEP_SSE2)
-  if (BoxStepSse2Decides(s, tables)) return StepBoxSse2(s, tables, next, current);
-#else
-  static_cast<void>(current);
-#endif
-  if (tables.singleCount) {
-    RunSlabs<std::uint8_t, kBytes, Baseline>(s, tables, SingleCountLanes(tables.count), next);
-  } else {
-    RunSlabs<std::uint16_t, kBytes / 2, Baseline>(s, tables, kKeyLanes, next);
+void StepSlabsBaseline(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables, CellState* next) {
+  switch (kernel) {
+    case Kernel::CountSlabsBySteps:
+      RunSlabs<std::uint8_t, kBytes, Baseline<true>>(s, tables, SingleCountLanes(tables.count), next);
+      break;
+    case Kernel::CountSlabsByLookUp:
+      RunSlabs<std::uint8_t, kBytes, Baseline<false>>(s, tables, SingleCountLanes(tables.count), next);
+      break;
+    default: RunSlabs<std::uint16_t, kBytes / 2, Baseline<false>>(s, tables, kKeyLanes, next); break;
   }
-  return false;
 }
 
 }  // namespace sim::slabs

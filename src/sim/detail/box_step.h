@@ -18,6 +18,7 @@
 #pragma once
 
 #include "sim/detail/step_decisions.h"
+#include "sim/detail/step_kernel.h"
 #include "sim/detail/step_setting.h"
 #include "sim/detail/step_width.h"
 #include "sim/model.h"
@@ -31,24 +32,18 @@ inline bool BoxCounts(const StepSetting& s) { return s.entry.face && s.entry.edg
 void CopyRestOfNext(const StepSetting& s, const CellState* next, CellState* current);
 
 #if defined(VEXA_STEP_SSE2)
-// Whether the results are taken by the count alone, as steps (deadSteps).
-inline bool DecidedByResults(const GenerationDecisions& d) { return d.sameResultForEveryState && d.deadSteps.steps >= 0; }
-
-// The tables StepBoxSse2 decides: single-count, faces, edges and corners counted, and the box
-// entries (boxSteps) or the results as steps.
-inline bool BoxStepSse2Decides(const StepSetting& s, const GenerationDecisions& d) {
-  return d.singleCount && BoxCounts(s) && (DecidedByResults(d) || d.boxSteps.steps >= 0);
-}
-
-// As StepBoxAvx2, with 16-byte vectors and the decisions by compare-and-select over steps.
-bool StepBoxSse2(const StepSetting& s, const GenerationDecisions& tables, CellState* next, CellState* current);
+// As StepBoxAvx2, with 16-byte vectors and the decisions by compare-and-select over steps, by
+// one of the baseline's box kernels (step_kernel.h).
+bool StepBoxSse2(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables, CellState* next,
+                 CellState* current);
 #endif
 
 #if defined(VEXA_STEP_AVX2)
-// One generation into `next` (the grid's 27,000 slots, `current` or a copy of it beforehand).
-// Given `current` (the model's), it is made equal to `next` as well, each row as it is decided,
-// and true is returned.
-bool StepBoxAvx2(const StepSetting& s, const GenerationDecisions& tables, CellState* next, CellState* current);
+// One generation into `next` (the grid's 27,000 slots, `current` or a copy of it beforehand) by
+// one of AVX2's box kernels. Given `current` (the model's), it is made equal to `next` as well,
+// each row as it is decided, and true is returned.
+bool StepBoxAvx2(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables, CellState* next,
+                 CellState* current);
 #endif
 
 }  // namespace sim::slabs

@@ -36,6 +36,7 @@
 
 #include "sim/detail/lanes.h"
 #include "sim/detail/step_decisions.h"
+#include "sim/detail/step_kernel.h"
 #include "sim/detail/step_plain.h"
 #include "sim/detail/step_setting.h"
 #include "sim/detail/step_width.h"
@@ -315,11 +316,11 @@ VEXA_ALWAYS_INLINE void RunSlabs(const StepSetting& s, const GenerationDecisions
   }
 }
 
-// One generation at each vector width, into `next` as RunSlabs. Given `current` (the model's),
-// a width may make it equal to `next` as well, and tells whether it did.
-bool StepBaseline(const StepSetting& s, const GenerationDecisions& tables, CellState* next, CellState* current);
+// One generation into `next` as RunSlabs, by one of the ring's kernels at each vector width
+// (step_kernel.h).
+void StepSlabsBaseline(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables, CellState* next);
 #if defined(VEXA_STEP_AVX2)
-bool StepAvx2(const StepSetting& s, const GenerationDecisions& tables, CellState* next, CellState* current);
+void StepSlabsAvx2(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables, CellState* next);
 #endif
 
 }  // namespace sim::slabs

@@ -1,0 +1,55 @@
+#include "sim/detail/step_kernel.h"
+
+#include "sim/detail/box_step.h"
+#include "sim/detail/slab_ring.h"
+
+namespace sim {
+
+KernelChoice ChooseKernel(const StepSetting& s, const GenerationDecisions& d, VectorWidth width) {
+  if (s.extentX == 0 || s.extentY == 0 || s.extentZ == 0) return {width, Kernel::None};
+  const bool box = d.singleCount && slabs::BoxCounts(s);
+  if (width == VectorWidth::Avx2) {
+    if (box) return {width, d.boxClasses ? Kernel::BoxByClasses : Kernel::BoxByEntries};
+    return {width, d.singleCount ? Kernel::CountSlabsByShuffles : Kernel::KeySlabs};
+  }
+  // Compare-and-select pays only over few steps; tables of more take the ring of x-slabs.
+  if (kBoxStepAtBaseline && box) {
+    if (d.sameResultForEveryState && d.deadSteps.steps >= 0) {
+      return {width, s.entry.centre ? Kernel::BoxByResultSteps : Kernel::BoxByResultStepsLessOwnShare};
+    }
+    if (d.boxSteps.steps >= 0) return {width, Kernel::BoxByEntrySteps};
+  }
+  if (!d.singleCount) return {width, Kernel::KeySlabs};
+  return {width, d.countSteps.steps >= 0 ? Kernel::CountSlabsBySteps : Kernel::CountSlabsByLookUp};
+}
+
+bool RunKernel(const KernelChoice& choice, const StepSetting& s, const GenerationDecisions& tables, CellState* next,
+               [[maybe_unused]] CellState* current) {
+  switch (choice.kernel) {
+    case Kernel::None: return false;
+    case Kernel::CountSlabsBySteps:
+    case Kernel::CountSlabsByLookUp: slabs::StepSlabsBaseline(choice.kernel, s, tables, next); return false;
+    case Kernel::KeySlabs:
+#if defined(VEXA_STEP_AVX2)
+      if (choice.width == VectorWidth::Avx2) {
+        slabs::StepSlabsAvx2(choice.kernel, s, tables, next);
+        return false;
+      }
+#endif
+      slabs::StepSlabsBaseline(choice.kernel, s, tables, next);
+      return false;
+#if defined(VEXA_STEP_AVX2)
+    case Kernel::CountSlabsByShuffles: slabs::StepSlabsAvx2(choice.kernel, s, tables, next); return false;
+    case Kernel::BoxByClasses:
+    case Kernel::BoxByEntries: return slabs::StepBoxAvx2(choice.kernel, s, tables, next, current);
+#endif
+#if defined(VEXA_STEP_SSE2)
+    case Kernel::BoxByEntrySteps:
+    case Kernel::BoxByResultSteps:
+    case Kernel::BoxByResultStepsLessOwnShare: return slabs::StepBoxSse2(choice.kernel, s, tables, next, current);
+#endif
+    default: return false;   // kernels this build lacks, which ChooseKernel never names
+  }
+}
+
+}  // namespace sim
