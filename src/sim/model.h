@@ -83,6 +83,11 @@ struct NeighbourhoodTable {
 };
 constexpr int kNeighbourhoodEntries = 4;
 
+// The cells an entry counts: 6 faces, 12 edges, 8 corners and the cell itself, 0..27.
+constexpr int NeighbourCount(const NeighbourhoodEntry& e) {
+  return 6 * (e.face != 0) + 12 * (e.edge != 0) + 8 * (e.corner != 0) + (e.centre != 0);
+}
+
 struct DisplayOptions {
   std::uint8_t gridShown, cellFrames, infiniteUniverse;
 };

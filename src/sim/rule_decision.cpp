@@ -37,12 +37,12 @@ bool RuleFires(const Rule& rule, const NeighbourCounts& counts) {
   }
 }
 
-std::uint8_t ChooseResult(CellState own, const NeighbourCounts& counts) {
-  const RuleGroup& ownGroup = ruleTable.groups[StateGroup(own) - 1];
+std::uint8_t ChooseResult(const RuleTable& table, CellState own, const NeighbourCounts& counts) {
+  const RuleGroup& ownGroup = table.groups[StateGroup(own) - 1];
   for (const Rule& rule : ownGroup.rules) {
     if (RuleFires(rule, counts)) return rule.result;
   }
-  for (const Rule& rule : ruleTable.groups[kGlobalGroup - 1].rules) {
+  for (const Rule& rule : table.groups[kGlobalGroup - 1].rules) {
     if (RuleFires(rule, counts)) return rule.result;
   }
   return kNoRuleFires;

@@ -27,6 +27,10 @@ constexpr std::uint8_t DigitSum(std::uint8_t v) {
 bool RuleFires(const Rule& rule, const NeighbourCounts& counts);
 
 // The state the cell takes, or kNoRuleFires: its own group's rules 1..4 first, then Global's 1..4.
-std::uint8_t ChooseResult(CellState own, const NeighbourCounts& counts);
+std::uint8_t ChooseResult(const RuleTable& table, CellState own, const NeighbourCounts& counts);
+// The same under the program's rule table.
+inline std::uint8_t ChooseResult(CellState own, const NeighbourCounts& counts) {
+  return ChooseResult(ruleTable, own, counts);
+}
 
 }  // namespace sim

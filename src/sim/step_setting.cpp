@@ -36,8 +36,7 @@ StepSetting CurrentStepSetting() {
   const NeighbourhoodEntry& chosen = neighbourhoodTable.entries[ActiveNeighbourhoodEntry() - 1];
   setting.entry = NeighbourhoodEntry{AsFlag(chosen.face), AsFlag(chosen.edge), AsFlag(chosen.corner),
                                      AsFlag(chosen.centre)};
-  setting.neighbourCount =
-      6 * setting.entry.face + 12 * setting.entry.edge + 8 * setting.entry.corner + setting.entry.centre;
+  setting.neighbourCount = NeighbourCount(setting.entry);
   return setting;
 }
 

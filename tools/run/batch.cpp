@@ -15,10 +15,12 @@
 
 #include "files/file_decode.h"
 #include "files/file_formats.h"
+#include "notation/life_rule.h"
+#include "notation/neighbours.h"
+#include "notation/rule_maker.h"
 #include "platform/console.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_png.h"
-#include "run/life_rules.h"
 #include "screen/main_screen.h"
 #include "screen/start_up.h"
 #include "screen/view_area.h"
@@ -231,16 +233,22 @@ int RunGenerations(const RunOptions& o) {
 }
 
 int MakeRules(const RunOptions& o) {
-  LifeRule rule;
+  notation::LifeRule rule;
   std::string why;
-  if (!ParseLifeRule(o.lifeRule, rule, why)) {
+  if (!notation::ParseRule(o.lifeRule, rule, why)) {
     Say("'" + o.lifeRule + "': " + why);
     return 1;
   }
   sim::RuleTable table{};
-  if (!MakeRuleTable(rule, table, why)) {
+  if (!notation::MakeRuleTable(rule, table, why)) {
     Say("'" + o.lifeRule + "' cannot be made: " + why);
     return 1;
+  }
+  // A configuration holds no neighbourhood: the run must be told.
+  if (rule.neighbourhoodNamed) {
+    const std::string letters = notation::NeighboursText(rule.neighbourhood);
+    Say("'" + o.lifeRule + "' is a rule of " + std::to_string(sim::NeighbourCount(rule.neighbourhood)) +
+        " neighbours: run it with --neighbours " + letters + (letters == "FEC" ? " (the default)" : ""));
   }
   std::array<std::uint8_t, files::kConfigurationSize> bytes;
   files::EncodeConfiguration(table, bytes.data());

@@ -32,10 +32,6 @@ inline constexpr std::uint64_t kMostGenerations = 100'000'000;
 // args without the program's own name.
 RunOptions ParseRunOptions(std::span<const char* const> args);
 
-// "FEC,FE": entries of F (faces), E (edges), C (corners) and Z (the cell itself, "Zentrum"),
-// one to four of them. False, with the reason, for anything else.
-bool ParseNeighbours(const std::string& text, std::vector<sim::NeighbourhoodEntry>& cycle, std::string& why);
-
 std::string RunUsageText();
 
 }  // namespace run

@@ -1,0 +1,29 @@
+// Rules of the field's notations in the program's own terms. A rule is made into a rule table
+// with blue as the living colour (and red, then green, as the dying states of a rule of three or
+// four states): the rules of the blue and the dead cells' groups, with the Global group's where
+// those alone cannot say it, each group's four rules in their priorities, testing "Anzahl der leb.
+// Zellen" (two states) or "Anzahl der blauen Zellen" (more, so that dying cells do not count).
+// The way back: which Golly rule a table computes. Nothing of the program's state is read or
+// changed.
+#pragma once
+
+#include <string>
+
+#include "notation/life_rule.h"
+#include "sim/model.h"
+
+namespace notation {
+
+// A table under which, for every count of living neighbours up to rule.mostCount, a blue cell
+// stays blue exactly on a survival count and otherwise dies (or turns red), a dead cell becomes
+// blue exactly on a birth count, red turns green (four states) or dead, green turns dead. False,
+// with the counts that do not fit, when the program's rules cannot express it; `table` is then
+// untouched.
+bool MakeRuleTable(const LifeRule& rule, sim::RuleTable& table, std::string& why);
+
+// The Golly 3D rule ("3D4,5/5", "3D5..7/6F") that `table` computes on universes of blue and dead
+// cells when every generation counts `entry`'s neighbours; "" when it computes none (a cell turns
+// red or green) or the entry is none of Golly's neighbourhoods.
+std::string GollyRuleOf(const sim::RuleTable& table, const sim::NeighbourhoodEntry& entry);
+
+}  // namespace notation
