@@ -51,12 +51,13 @@ void DrawBox() {
 }  // namespace
 
 void RunCellSpacingDialog() {
-  ui::ShowMouse(false);
   ui::SavedArea area;
-  ui::SaveArea(area, kBox);
-  DrawBox();
-  ui::SetMouseRange(kBox);
-  ui::ShowMouse(true);
+  {
+    const ui::HiddenPointer hidden;
+    ui::SaveArea(area, kBox);
+    DrawBox();
+    ui::SetMouseRange(kBox);
+  }
 
   std::uint8_t up = 0, down = 0, ok = 0;
   ui::MouseState& m = ui::mouse;
@@ -70,16 +71,14 @@ void RunCellSpacingDialog() {
     up = down = 0;
     if (after != spacing) {
       spacing = after;
-      ui::ShowMouse(false);
+      const ui::HiddenPointer hidden;
       DrawValue();
-      ui::ShowMouse(true);
     }
   } while (!ok);
 
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   ui::SetMouseRange({0, 0, platform::GetMaxX(), platform::GetMaxY()});
   ui::RestoreArea(area);
-  ui::ShowMouse(true);
 }
 
 }  // namespace dialogs

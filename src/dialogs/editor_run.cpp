@@ -26,13 +26,12 @@ void PollEditorRun() {
 
 void RunInEditor(const PlaneEditorState& editor) {
   abortRequested = 0;
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   do {
     sim::AdvanceGeneration(PollEditorRun);
     ShowDatum();
     DrawPlaneCells(editor);
   } while (!abortRequested);
-  ui::ShowMouse(true);
 }
 
 }  // namespace dialogs

@@ -44,10 +44,9 @@ ShortText TwoDigits(std::uint8_t value) {
 }
 
 void ShowValue(ui::Rect place, std::uint8_t value) {
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   ui::ClearToGrey(place);
   ui::ShadowText(place.x1, place.y1, TwoDigits(value), 15, 0);
-  ui::ShowMouse(true);
 }
 
 ui::Rect PlaceOf(const OperandEntry& pad) { return pad.editingB ? L::kValuePlaceB : L::kValuePlaceA; }
@@ -75,9 +74,10 @@ void DrawExpressionPanel() {
 void ChooseQuantity(int group, int rule) {
   ui::SetMouseRange(L::kQuantityArea);
   sim::RuleAt(group, rule).quantity = static_cast<std::uint8_t>(ChooseButton(L::kQuantityButtons, QuantityLabel));
-  ui::ShowMouse(false);
-  DrawQuantityButton(group, rule);
-  ui::ShowMouse(true);
+  {
+    const ui::HiddenPointer hidden;
+    DrawQuantityButton(group, rule);
+  }
   ReleaseConfinement();
 }
 
@@ -107,11 +107,12 @@ void EnterOperands(int group, int rule) {
       if (clicked[i] && PressPadKey(pad, L::kPadKeys[i].key)) ShowValue(PlaceOf(pad), pad.entry);
   } while (!ok);
   FinishOperands(pad, r.a, r.b);
-  ui::ShowMouse(false);
-  ui::ClearToGrey(L::kValuePlaceA);
-  ui::ClearToGrey(L::kValuePlaceB);
-  DrawConditionButton(group, rule);
-  ui::ShowMouse(true);
+  {
+    const ui::HiddenPointer hidden;
+    ui::ClearToGrey(L::kValuePlaceA);
+    ui::ClearToGrey(L::kValuePlaceB);
+    DrawConditionButton(group, rule);
+  }
   ReleaseConfinement();
 }
 

@@ -55,12 +55,13 @@ void DrawBox(ui::Rect box, const ui::Button& ok) {
 
 void ShowInfoBox(ui::Rect box) {
   const ui::Button ok = OkButton(box);
-  ui::ShowMouse(false);
-  ui::SetMouseRange(box);
   ui::SavedArea area;
-  ui::SaveArea(area, box);
-  DrawBox(box, ok);
-  ui::ShowMouse(true);
+  {
+    const ui::HiddenPointer hidden;
+    ui::SetMouseRange(box);
+    ui::SaveArea(area, box);
+    DrawBox(box, ok);
+  }
 
   std::uint8_t closed = 0;
   ui::MouseState& m = ui::mouse;
@@ -69,10 +70,9 @@ void ShowInfoBox(ui::Rect box) {
     ui::TrackButton(ok, 1, m.x, m.y, m.buttons, closed);
   } while (!closed);
 
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   ui::RestoreArea(area);
   ui::SetMouseRange({0, 0, platform::GetMaxX(), platform::GetMaxY()});
-  ui::ShowMouse(true);
 }
 
 }  // namespace dialogs

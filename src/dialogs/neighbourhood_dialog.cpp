@@ -13,6 +13,7 @@
 #include "ui/helpers.h"
 #include "ui/mouse.h"
 #include "ui/number_text.h"
+#include "ui/press.h"
 #include "ui/rect.h"
 #include "ui/saved_area.h"
 #include "ui/widgets.h"
@@ -94,13 +95,6 @@ void Apply(Dialog& d, EntryChoice choice) {
   d.chosenEntry = choice.chosenEntry;
 }
 
-void WaitForRelease() {
-  std::int16_t x, y, buttons;
-  do {
-    ui::PollMouse(x, y, buttons);
-  } while (buttons != 0);
-}
-
 void Borrow(Dialog& d) {
   sim::Universe& u = sim::universe;
   d.saved = {view::viewSettings, u.extents, sim::displayOptions.cellFrames};
@@ -157,13 +151,12 @@ void DrawCount(const Dialog& d) {
 void DrawText(const Text& t, std::uint8_t colour, std::uint8_t shadow) { ui::ShadowText(t.x, t.y, t.text, colour, shadow); }
 
 void RedrawPicture(const Dialog& d) {
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   ui::ClearToGrey(kPictureArea);
   view::DrawGrid(1);
   BuildPicture(d);
   DrawCount(d);
   view::DrawAllCells(0);
-  ui::ShowMouse(true);
 }
 
 void DrawDialog(const Dialog& d) {
@@ -191,26 +184,21 @@ void DrawDialog(const Dialog& d) {
 // Acts at the press: the dot shows the new state before the flag changes, the picture follows
 // in the same pass.
 void TrackCheckBox(Dialog& d, int k, const ui::MouseState& m) {
-  if (m.buttons != 1 || !ui::PointerInRect(CheckBox(k), m.x, m.y)) return;
   std::uint8_t& flag = ChosenEntry(d).*kKindFlags[k];
-  ui::ShowMouse(false);
-  DrawDot(k, flag == 0);
-  ui::ShowMouse(true);
-  WaitForRelease();
+  if (!ui::TrackPress(CheckBox(k), 1, m, ui::PressActs::AtPress, [&] { DrawDot(k, flag == 0); })) return;
   flag = ui::Toggled(flag);
   d.flagsChanged = 1;
 }
 
 // Acts at the press, and only on another entry in use.
 void TrackEntryButton(Dialog& d, int n, const ui::MouseState& m) {
-  if (m.buttons != 1 || !ui::PointerInRect(EntryButton(n), m.x, m.y) || !ChoosesEntry(ChoiceOf(d), n)) return;
-  d.chosenEntry = static_cast<std::uint8_t>(n);
-  ui::ShowMouse(false);
-  DrawEntryButtons(d);
-  DrawDots(d);
-  RedrawPicture(d);
-  ui::ShowMouse(true);
-  WaitForRelease();
+  if (!ChoosesEntry(ChoiceOf(d), n)) return;
+  ui::TrackPress(EntryButton(n), 1, m, ui::PressActs::AtPress, [&] {
+    d.chosenEntry = static_cast<std::uint8_t>(n);
+    DrawEntryButtons(d);
+    DrawDots(d);
+    RedrawPicture(d);
+  });
 }
 
 void Shorter(Dialog& d) {
@@ -222,18 +210,16 @@ void Shorter(Dialog& d) {
     DrawDots(d);
     RedrawPicture(d);
   }
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   DrawEntryButtons(d);
-  ui::ShowMouse(true);
 }
 
 void Longer(Dialog& d) {
   const EntryChoice before = ChoiceOf(d), after = AfterLonger(before);
   if (after.cycleLength == before.cycleLength) return;
   Apply(d, after);
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   DrawEntryButtons(d);
-  ui::ShowMouse(true);
 }
 
 void Standard(Dialog& d) {
@@ -251,11 +237,12 @@ void RunNeighbourhoodDialog() {
   Dialog d;
   Borrow(d);
   BuildPicture(d);
-  ui::ShowMouse(false);
-  ui::SaveArea(d.area, kDialog);
-  DrawDialog(d);
-  ui::SetMouseRange(kDialog);
-  ui::ShowMouse(true);
+  {
+    const ui::HiddenPointer hidden;
+    ui::SaveArea(d.area, kDialog);
+    DrawDialog(d);
+    ui::SetMouseRange(kDialog);
+  }
 
   std::uint8_t standard = 0, ok = 0, shorter = 0, longer = 0;
   ui::MouseState& m = ui::mouse;
@@ -282,11 +269,10 @@ void RunNeighbourhoodDialog() {
     }
   } while (!ok);
 
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   ui::SetMouseRange({0, 0, platform::GetMaxX(), platform::GetMaxY()});
   ui::RestoreArea(d.area);
   GiveBack(d);
-  ui::ShowMouse(true);
 }
 
 }  // namespace dialogs

@@ -13,6 +13,7 @@
 #include "sim/model.h"
 #include "ui/fast_draw.h"
 #include "ui/mouse.h"
+#include "ui/press.h"
 #include "ui/widgets.h"
 #include "view/scene.h"
 #include "view/view_settings.h"
@@ -42,17 +43,10 @@ struct EditorLoop {
   bool dragHeld = false;
 };
 
-void WaitForRelease() {
-  ui::MouseState& m = ui::mouse;
-  do {
-    ui::PollMouse(m.x, m.y, m.buttons);
-  } while (m.buttons != 0);
-}
-
 void RefreshPreview(const PlaneEditorState& editor, PreviewRefresh& refresh) {
   refresh.marker = false;
   view::ComputeViewTransform();
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   // The frame drawn in the background colour wipes the old marker before the new one goes on.
   view::DrawUniverseFrame(editor.orientation, editor.plane);
   if (refresh.preview || refresh.cells) {
@@ -65,7 +59,6 @@ void RefreshPreview(const PlaneEditorState& editor, PreviewRefresh& refresh) {
       view::DrawAllCells(0);
     }
   }
-  ui::ShowMouse(true);
 }
 
 void ShowChangedPlane(PlaneEditorState& editor) {
@@ -87,8 +80,8 @@ void TrackControls(PlaneEditorState& editor, EditorLoop& loop, std::int16_t x, s
   for (std::uint8_t o = 1; o <= 3 && buttons == 1; ++o) {
     const ui::Rect& r = layout::kRadioButtons[o - 1];
     if (o == editor.orientation || !ui::PointerInRect(r, x, y)) continue;
-    WaitForRelease();
-    if (ui::PointerInRect(r, ui::mouse.x, ui::mouse.y)) loop.newOrientation = o;
+    const ui::MouseState released = ui::WaitForRelease();
+    if (ui::PointerInRect(r, released.x, released.y)) loop.newOrientation = o;
     break;
   }
   if (loop.newOrientation != 0) {
@@ -100,15 +93,14 @@ void TrackControls(PlaneEditorState& editor, EditorLoop& loop, std::int16_t x, s
     DrawPlaneGrid(editor);
   }
 
+  // A swatch takes either button alone, each choosing the state it paints.
   if (buttons != 1 && buttons != 2) return;
   for (sim::CellState s = sim::Dead; s <= sim::Green; ++s) {
-    if (!ui::PointerInRect(layout::kSwatches[s].rect, x, y)) continue;
-    (buttons == 1 ? editor.leftState : editor.rightState) = s;
-    ui::ShowMouse(false);
-    DrawPalette(editor);
-    ui::ShowMouse(true);
-    WaitForRelease();
-    break;
+    const bool chosen = ui::TrackPress(layout::kSwatches[s].rect, buttons, {x, y, buttons}, ui::PressActs::AtPress, [&] {
+      (buttons == 1 ? editor.leftState : editor.rightState) = s;
+      DrawPalette(editor);
+    });
+    if (chosen) break;
   }
 }
 
@@ -117,10 +109,11 @@ void LoadImage(PlaneEditorState& editor, EditorLoop& loop) {
   files::RunFileSelector(true, true, failed);
   if (failed) return;
   ShowChangedPlane(editor);
-  ui::ShowMouse(false);
-  ShowExtents(editor);
-  ShowDatum();
-  ui::ShowMouse(true);
+  {
+    const ui::HiddenPointer hidden;
+    ShowExtents(editor);
+    ShowDatum();
+  }
   loop.refresh.cells = true;
 }
 
@@ -149,11 +142,11 @@ void RunStep(PlaneEditorState& editor, EditorLoop& loop) {
     // the button still held, mostly over the grid: that button paints nothing once the editor goes on.
     case EditorStep::kLoad:
       LoadImage(editor, loop);
-      WaitForRelease();
+      ui::WaitForRelease();
       break;
     case EditorStep::kSave:
       files::RunFileSelector(false, true, failed);
-      WaitForRelease();
+      ui::WaitForRelease();
       break;
     case EditorStep::kClearPlane:
       ClearPlane(editor);
@@ -230,9 +223,8 @@ void RunPlaneEditor() {
   PutBackView(kept);
   // The main view as an empty grid: its cells come with the next drawing of a run mode.
   screen::RedrawView(1);
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   screen::DrawStatusPanel(0);
-  ui::ShowMouse(true);
 }
 
 }  // namespace dialogs

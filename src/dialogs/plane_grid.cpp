@@ -28,7 +28,7 @@ void DrawCellBox(int column, int row, std::int16_t cellSize, sim::CellState stat
 }  // namespace
 
 void DrawPlaneGrid(PlaneEditorState& editor) {
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   ui::ClearToGrey(kPlaneGridArea);
   editor.cellSize = CellSizeFor(sim::universe.extents);
   const int s = editor.cellSize;
@@ -44,7 +44,6 @@ void DrawPlaneGrid(PlaneEditorState& editor) {
       const sim::CellState state = CellOfPlane(editor, c, r);
       if (state != sim::Dead) DrawCellBox(c, r, editor.cellSize, state);
     }
-  ui::ShowMouse(true);
 }
 
 void DrawPlaneCells(const PlaneEditorState& editor) {
@@ -67,26 +66,23 @@ std::int16_t PaintInPlane(const PlaneEditorState& editor, std::int16_t x, std::i
     if (!ui::PointerInRect(area, m.x, m.y)) break;
     const int c = ColumnAt(m.x, editor.cellSize), r = RowAt(m.y, editor.cellSize);
     if (c + 1 != shownColumn || r + 1 != shownRow) {
-      ui::ShowMouse(false);
-      ShowPointerCell(c + 1, r + 1);
-      ui::ShowMouse(true);
       shownColumn = c + 1;
       shownRow = r + 1;
+      const ui::HiddenPointer hidden;
+      ShowPointerCell(shownColumn, shownRow);
     }
     sim::CellState& cell = CellOfPlane(editor, c, r);
     sim::CellState painted = sim::Dead;
     if (PaintedState(m.buttons, cell, editor.leftState, editor.rightState, painted)) {
-      ui::ShowMouse(false);
+      const ui::HiddenPointer hidden;
       DrawCellBox(c, r, editor.cellSize, painted);
       cell = painted;
-      ui::ShowMouse(true);
     }
   }
   // The step relies on `next` holding the same cells as `current`.
   sim::universe.next = sim::universe.current;
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   ClearPointerCell();
-  ui::ShowMouse(true);
   return m.buttons;
 }
 

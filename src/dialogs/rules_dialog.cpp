@@ -13,6 +13,7 @@
 #include "ui/fast_draw.h"
 #include "ui/mouse.h"
 #include "ui/number_text.h"
+#include "ui/press.h"
 #include "ui/widgets.h"
 #include "view/scene.h"
 
@@ -168,22 +169,19 @@ void DrawDialog() {
 void TrackTabs(RulesDialogState& state, const ui::MouseState& m) {
   if (m.buttons != 1) return;
   for (int g = 1; g <= sim::kGroupCount; ++g) {
-    if (!ui::PointerInRect(L::kTabs[g - 1].frame, m.x, m.y)) continue;
+    const ui::Rect& tab = L::kTabs[g - 1].frame;
+    if (!ui::PointerInRect(tab, m.x, m.y)) continue;
     if (g == state.currentGroup) return;
-    state.currentGroup = static_cast<std::uint8_t>(g);
-    ui::ShowMouse(false);
-    DrawTab(state.shownGroup, false);
-    DrawTab(g, true);
-    state.shownGroup = static_cast<std::uint8_t>(g);
-    ui::ClearToGrey(L::kHeadingStretch);
-    DrawHeading(g);
-    DrawToggles(g);
-    DrawRuleRows(g);
-    ui::ShowMouse(true);
-    std::int16_t x, y, buttons;
-    do {
-      ui::PollMouse(x, y, buttons);
-    } while (buttons != 0);
+    ui::TrackPress(tab, 1, m, ui::PressActs::AtPress, [&] {
+      state.currentGroup = static_cast<std::uint8_t>(g);
+      DrawTab(state.shownGroup, false);
+      DrawTab(g, true);
+      state.shownGroup = static_cast<std::uint8_t>(g);
+      ui::ClearToGrey(L::kHeadingStretch);
+      DrawHeading(g);
+      DrawToggles(g);
+      DrawRuleRows(g);
+    });
     return;
   }
 }
@@ -232,21 +230,19 @@ void Act(const RulesDialogState& state, const Clicks& c) {
   bool failed = true;
   if (c.bottom[L::kNew]) {
     sim::ResetRuleTable();
-    ui::ShowMouse(false);
+    const ui::HiddenPointer hidden;
     RedrawRules(group);
     DrawActiveCount();
-    ui::ShowMouse(true);
     return;
   }
   if (c.bottom[L::kLoad]) {
     files::RunFileSelector(true, false, failed);
     // A refused or abandoned load changed nothing, and the selector put back what lay beneath it.
     if (failed) return;
-    ui::ShowMouse(false);
+    const ui::HiddenPointer hidden;
     RedrawRules(group);
     for (int s = 0; s < 4; ++s) DrawCellValue(s);
     DrawActiveCount();
-    ui::ShowMouse(true);
     return;
   }
   if (c.bottom[L::kSave]) {
@@ -259,19 +255,16 @@ void Act(const RulesDialogState& state, const Clicks& c) {
       if (sim::RuleAt(group, j).active) {
         EditRuleCondition(group, j);
       } else {
-        ui::ShowMouse(false);
+        const ui::HiddenPointer hidden;
         ui::ClearToGrey(L::InRow(L::kConditionStretch, j));
-        ui::ShowMouse(true);
       }
-      ui::ShowMouse(false);
+      const ui::HiddenPointer hidden;
       DrawActiveCount();
-      ui::ShowMouse(true);
     } else if (c.priority[j - 1]) {
       const int other = ExchangePriority(sim::ruleTable.groups[group - 1], j);
-      ui::ShowMouse(false);
+      const ui::HiddenPointer hidden;
       DrawRuleHeader(group, j);
       DrawRuleHeader(group, other);
-      ui::ShowMouse(true);
     } else if (c.quantity[j - 1]) {
       ChooseQuantity(group, j);
     } else if (c.condition[j - 1]) {
@@ -288,20 +281,20 @@ void UpdateCellValues(const Clicks& c) {
     if (c.plus[s]) value = RaisedCellValue(value);
     if (c.minus[s]) value = LoweredCellValue(value);
     if (value == before) continue;
-    ui::ShowMouse(false);
+    const ui::HiddenPointer hidden;
     DrawCellValue(s);
-    ui::ShowMouse(true);
   }
 }
 
 }  // namespace
 
 void RunRulesDialog() {
-  ui::ShowMouse(false);
-  screen::SaveShellAreas();
   RulesDialogState state;
-  DrawDialog();
-  ui::ShowMouse(true);
+  {
+    const ui::HiddenPointer hidden;
+    screen::SaveShellAreas();
+    DrawDialog();
+  }
 
   ui::MouseState& m = ui::mouse;
   Clicks clicks;
@@ -313,10 +306,9 @@ void RunRulesDialog() {
     UpdateCellValues(clicks);
   } while (!clicks.bottom[L::kDone]);
 
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   screen::RestoreShellAreas();
   screen::RedrawView(1);
-  ui::ShowMouse(true);
 }
 
 }  // namespace dialogs

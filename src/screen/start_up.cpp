@@ -45,10 +45,9 @@ void StartUp() {
   ui::SetupMouse();
   sim::ClearUniverse();
   RedrawView(1);
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   ui::SelectWholeScreen();
   DrawStatusPanel(0);
-  ui::ShowMouse(true);
 }
 
 void ShutDown() {

@@ -11,13 +11,12 @@ namespace screen {
 
 void RedrawView(std::uint8_t flag) {
   if (!flag) return;
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   view::SelectViewArea();
   platform::ClearViewPort();
   view::ComputeViewTransform();
   view::DrawGrid(flag);
   ui::SelectWholeScreen();
-  ui::ShowMouse(true);
 }
 
 void DrawPicture(std::uint8_t poll) {

@@ -61,20 +61,20 @@ platform::ShortText WithTail(platform::ShortText entry, std::size_t first, const
 platform::ShortText OnOffTail(std::uint8_t flag) { return flag ? "EIN"_cp : "AUS"_cp; }
 
 void ResetCounterAndShow() {
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   sim::generationCounter = 0;
   screen::DrawStatusPanel(0);
-  ui::ShowMouse(true);
 }
 
 void NewUniverse() {
   sim::ClearUniverse();
   sim::ResetRuleTable();
-  ui::ShowMouse(false);
-  sim::generationCounter = 0;
-  sim::universe.extents = {15, 15, 15};
-  screen::DrawStatusPanel(0);
-  ui::ShowMouse(true);
+  {
+    const ui::HiddenPointer hidden;
+    sim::generationCounter = 0;
+    sim::universe.extents = {15, 15, 15};
+    screen::DrawStatusPanel(0);
+  }
   view::SelectViewArea();
   platform::ClearViewPort();
   ui::SelectWholeScreen();
@@ -84,12 +84,11 @@ void NewUniverse() {
 void LoadImage() {
   bool failed = true;
   files::RunFileSelector(true, true, failed);
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   if (!failed) {
     screen::DrawStatusPanel(sim::runFlags.fullScreen);
     DrawUniverse();
   }
-  ui::ShowMouse(true);
 }
 
 void RunFileMenu() {
@@ -171,11 +170,11 @@ void Handle(Control control, std::uint8_t fullScreenToggle) {
   switch (control) {
     case kFullScreen: sim::runFlags.fullScreen = fullScreenToggle; break;
     case kStart: StartRun(); break;
-    case kDraw:
-      ui::ShowMouse(false);
+    case kDraw: {
+      const ui::HiddenPointer hidden;
       DrawUniverse();
-      ui::ShowMouse(true);
       break;
+    }
     case kFileMenu: RunFileMenu(); break;
     case kEditor: dialogs::RunPlaneEditor(); break;
     case kConfiguration: dialogs::RunRulesDialog(); break;
@@ -196,7 +195,7 @@ struct WaitingForAControl {
 };
 
 void ConfirmQuit(bool fromCloseButton) {
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   std::uint8_t answer = 0;
   ui::AskYesNo("BEENDEN"_cp, "Sind Sie sicher?"_cp, answer);
   if (!answer) {
@@ -204,7 +203,6 @@ void ConfirmQuit(bool fromCloseButton) {
     // Without this the window's next close request would end the program unasked.
     if (fromCloseButton) platform::CloseRequestAnswered();
   }
-  ui::ShowMouse(true);
 }
 
 }  // namespace

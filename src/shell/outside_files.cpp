@@ -37,7 +37,7 @@ platform::ShortText DosNameOf(const std::string& hostPath) {
 }  // namespace
 
 void OpenOutsideFile(const std::string& hostPath, bool isImage) {
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   ui::SelectWholeScreen();
   // The file selector's box lies under the load's notices and takes them away when it closes;
   // here the whole screen does.
@@ -45,13 +45,13 @@ void OpenOutsideFile(const std::string& hostPath, bool isImage) {
   ui::SaveArea(wholeScreen, {0, 0, screen::maxX, screen::maxY});
   bool failed = true;
   files::LoadFromFile(DosNameOf(hostPath), isImage, failed);
+  // The load shows the pointer when it ends.
   ui::ShowMouse(false);
   ui::RestoreArea(wholeScreen);
   if (isImage && !failed) {
     screen::DrawStatusPanel(sim::runFlags.fullScreen);
     DrawUniverse();
   }
-  ui::ShowMouse(true);
 }
 
 void OpenOutsideFile(const std::string& hostPath) { OpenOutsideFile(hostPath, !NamesConfiguration(hostPath)); }

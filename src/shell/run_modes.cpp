@@ -11,6 +11,7 @@
 #include "sim/step.h"
 #include "ui/message_box.h"
 #include "ui/mouse.h"
+#include "ui/press.h"
 #include "ui/saved_area.h"
 #include "ui/view_port.h"
 #include "ui/widgets.h"
@@ -87,9 +88,7 @@ void WaitGoOrAbort() {
   } while (m.buttons != 1 && m.buttons != 2);
   const ui::Button& pressed = m.buttons == 1 ? kGoButton : kAbortButton;
   ui::DrawButtonPressed(pressed.rect, pressed.label);
-  do {
-    ui::PollMouse(m.x, m.y, m.buttons);
-  } while (m.buttons != 0);
+  ui::WaitForRelease();
 
   ui::RestoreArea(box);
   ViewAreaUnlessFullScreen();
@@ -109,7 +108,7 @@ void DrawUniverse() {
 }
 
 void StartRun() {
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   sim::runFlags.abortRequested = 0;
   SelectRunArea();
   do {
@@ -125,11 +124,10 @@ void StartRun() {
     screen::DrawStatusPanel(0);
   }
   ui::SelectWholeScreen();
-  ui::ShowMouse(true);
 }
 
 void JumpRun() {
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   // The notice stands while the generations run; the picture drawn at the end covers it.
   ui::ShowNotice("SIMULATION LÄUFT"_cp, "<ESC> DRÜCKEN UM ZU BEENDEN"_cp, 9);
   bool escPressed = false;
@@ -156,7 +154,6 @@ void JumpRun() {
     LeaveFullScreenView();
   }
   ui::SelectWholeScreen();
-  ui::ShowMouse(true);
 }
 
 }  // namespace shell

@@ -65,14 +65,15 @@ void RunDropDownMenu(Rect corners, const MenuEntries& entries, std::uint8_t& cho
   Button buttons[kMaxMenuEntries]{};
   for (int i = 0; i < n; ++i) buttons[i] = {EntryRectangle(box, i), entries.text[i]};
 
-  ShowMouse(false);
-  SaveMenuArea(box);
-  platform::SetFillStyle(platform::SolidFill, 14);
-  platform::SetColor(14);
-  FastBar(box.x1, box.y1, box.x2, box.y2);
-  DrawMenuFrame(box);
-  for (int i = 0; i < n; ++i) DrawButton(buttons[i]);
-  ShowMouse(true);
+  {
+    const HiddenPointer hidden;
+    SaveMenuArea(box);
+    platform::SetFillStyle(platform::SolidFill, 14);
+    platform::SetColor(14);
+    FastBar(box.x1, box.y1, box.x2, box.y2);
+    DrawMenuFrame(box);
+    for (int i = 0; i < n; ++i) DrawButton(buttons[i]);
+  }
 
   // The menu's own sample: the shared MouseState is left as the caller polled it.
   std::int16_t mx = 0, my = 0, mb = 0;
@@ -91,9 +92,8 @@ void RunDropDownMenu(Rect corners, const MenuEntries& entries, std::uint8_t& cho
     }
   }
 
-  ShowMouse(false);
+  const HiddenPointer hidden;
   RestoreMenuArea();
-  ShowMouse(true);
 }
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 
 #include "platform/mouse_driver.h"
 #include "ui/rect.h"
@@ -33,6 +34,21 @@ void PollMouse(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
 void SetMousePosition(std::int16_t x, std::int16_t y);
 // Calls the driver only when the visibility changes, so nested hide/show pairs are harmless.
 void ShowMouse(bool show);
+// ShowMouse(false) where it is made, ShowMouse(true) where its scope is left: the pair around a
+// drawing. A Halt that unwinds through the scope leaves the pointer as it is, as it never reached
+// the show of a written-out pair.
+class HiddenPointer {
+ public:
+  HiddenPointer() : unwinding_(std::uncaught_exceptions()) { ShowMouse(false); }
+  ~HiddenPointer() {
+    if (std::uncaught_exceptions() == unwinding_) ShowMouse(true);
+  }
+  HiddenPointer(const HiddenPointer&) = delete;
+  HiddenPointer& operator=(const HiddenPointer&) = delete;
+
+ private:
+  int unwinding_;
+};
 // Confines the pointer to the rectangle; corners in any order.
 void SetMouseRange(Rect range);
 // Install their shape only when the other one (or none, for the hand) is installed.

@@ -3,13 +3,11 @@
 #include "platform/graph.h"
 #include "ui/fast_draw.h"
 #include "ui/mouse.h"
+#include "ui/press.h"
 
 namespace ui {
 
 namespace {
-
-// Where TrackToggle polls while it waits for the release.
-std::int16_t toggleX = 0, toggleY = 0, toggleButtons = 0;
 
 // Label offsets are worked out in 32-bit signed arithmetic; a label wider than its button gives a
 // negative offset that truncates toward zero.
@@ -89,40 +87,31 @@ void DrawButtonPressed(Rect r, const platform::ShortText& label) {
 
 void TrackButton(Rect r, std::int16_t want, std::int16_t mx, std::int16_t my, std::int16_t mb,
                  const platform::ShortText& label, std::uint8_t& clicked) {
-  if (mb != want) return;
-  if (!PointerInRect(r, mx, my)) return;
-  ShowMouse(false);
-  DrawButtonPressed(r, label);
-  ShowMouse(true);
-  std::int16_t px, py, pb;
-  // A click needs the press and the release inside: leaving the button ends the tracking at once.
-  do {
-    PollMouse(px, py, pb);
-  } while (pb != 0 && PointerInRect(r, px, py));
-  ShowMouse(false);
-  DrawButton(r, label);
-  ShowMouse(true);
-  clicked = PointerInRect(r, px, py) ? 1 : 0;
+  // Without a press the flag keeps what an earlier pass left in it.
+  bool pressed = false;
+  const bool inside = TrackPress(
+      r, want, {mx, my, mb}, PressActs::AtReleaseInside,
+      [&] {
+        pressed = true;
+        DrawButtonPressed(r, label);
+      },
+      [&] { DrawButton(r, label); });
+  if (pressed) clicked = inside ? 1 : 0;
 }
 
 void TrackToggle(Rect r, std::int16_t want, std::int16_t mx, std::int16_t my, std::int16_t mb,
                  const platform::ShortText& labelOn, const platform::ShortText& labelOff, std::uint8_t& state,
                  std::uint8_t& clicked) {
-  if (mb != want) return;
-  if (!PointerInRect(r, mx, my)) return;
-  ShowMouse(false);
-  state = Toggled(state);
-  // The face lies one pixel inside; the ring around it belongs to the caller's frame.
-  const Rect face = Inset(r, 1);
-  if (state)
-    DrawButtonPressed(face, labelOn);
-  else
-    DrawButton(face, labelOff);
-  clicked = 1;
-  ShowMouse(true);
-  do {
-    PollMouse(toggleX, toggleY, toggleButtons);
-  } while (toggleButtons != 0);
+  TrackPress(r, want, {mx, my, mb}, PressActs::AtPress, [&] {
+    state = Toggled(state);
+    // The face lies one pixel inside; the ring around it belongs to the caller's frame.
+    const Rect face = Inset(r, 1);
+    if (state)
+      DrawButtonPressed(face, labelOn);
+    else
+      DrawButton(face, labelOff);
+    clicked = 1;
+  });
 }
 
 void DrawButton(const Button& button) { DrawButton(button.rect, button.label); }
