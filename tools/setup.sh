@@ -11,6 +11,9 @@ packages=(
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   xvfb xdotool                       # the tests that drive the real window
   clang libclang-rt-14-dev           # the second compiler and its sanitizer and fuzzer runtimes
+  dpkg-dev man-db                    # the Debian package (dpkg-shlibdeps) and the manual pages' check
+  desktop-file-utils appstream lintian shared-mime-info xdg-utils libfile-mimeinfo-perl
+                                     # the installed desktop files checked as a desktop reads them
 )
 
 missing=()

@@ -253,7 +253,7 @@ TEST_F(RunProgram, AnswersItsCommandLine) {
   EXPECT_EQ(ran.out.rfind("Usage: vexa3d-run IMAGE.BLD", 0), 0u);
   ran = Runner({"--version"});
   EXPECT_EQ(ran.code, 0);
-  EXPECT_EQ(ran.out, "vexa3d-run 1.0\n");
+  EXPECT_EQ(ran.out, "vexa3d-run " VEXA_VERSION "\n");
   ran = Runner({"W.BLD", "--generations", "3", "--fast"});
   EXPECT_EQ(ran.code, 2);
   EXPECT_EQ(ran.errors, "vexa3d-run: unknown option '--fast' (see vexa3d-run --help)\n");

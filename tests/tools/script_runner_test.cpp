@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -264,6 +265,46 @@ TEST_F(ScriptRunner, ChecksAfterTheEndSeeWhatTheProgramLeft) {
   o = Run("click 150 120\nkey Esc\nexpect-end 0\nexpect-pixel 115 115 2\n", ButtonProgram);
   EXPECT_FALSE(o.passed);
   EXPECT_EQ(o.message.rfind("line 4:", 0), 0u) << o.message;
+}
+
+// The runner's own command line: a script and a folder, or the help alone; anything else is
+// refused with exit code 2 before a program runs.
+TEST(RunnerCommandLine, TakesAScriptAndAFolderOrTheHelp) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string outStart, errStart;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "Usage: vexa3d-script SCRIPT OUTPUT-FOLDER\n       vexa3d-script --help | --version\n", ""},
+      {{"-h"}, 0, "Usage: vexa3d-script SCRIPT OUTPUT-FOLDER\n", ""},
+      {{}, 2, "", "usage: vexa3d-script SCRIPT OUTPUT-FOLDER (see vexa3d-script --help)\n"},
+      {{"only.script"}, 2, "", "usage: vexa3d-script SCRIPT OUTPUT-FOLDER"},
+      {{"a.script", "out", "more"}, 2, "", "usage: vexa3d-script SCRIPT OUTPUT-FOLDER"},
+      {{"--help", "out"}, 2, "", "vexa3d-script: cannot read --help"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+    std::vector<std::string> words = {"/usr/bin/vexa3d-script"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int code = script::RunnerMain(static_cast<int>(words.size()), argv.data(), [] { FAIL() << "the program ran"; });
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(out.substr(0, c.outStart.size()), c.outStart);
+    EXPECT_EQ(err.substr(0, c.errStart.size()), c.errStart);
+    if (c.outStart.empty()) {
+      EXPECT_EQ(out, "");
+    }
+    if (c.errStart.empty()) {
+      EXPECT_EQ(err, "");
+    }
+  }
 }
 
 }  // namespace

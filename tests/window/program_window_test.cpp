@@ -584,7 +584,7 @@ TEST_P(CommandLine, AnswersWithoutAWindow) {
   };
   const Case cases[] = {
       {{"--help"}, 0, "Usage: " + name + " [IMAGE.BLD] [RULES.KFG] [--scale N] [--fullscreen]\n", ""},
-      {{"--version"}, 0, name + " 1.0\n", ""},
+      {{"--version"}, 0, name + " " VEXA_VERSION "\n", ""},
       {{"--bogus"}, 2, "", name + ": unknown option '--bogus' (see " + name + " --help)\n"},
       {{"A.BLD", "B.BLD"}, 2, "", name + ": more than one image: 'A.BLD' and 'B.BLD' (see " + name + " --help)\n"},
       {{"--scale", "9"}, 2, "",

@@ -80,8 +80,11 @@ using Program = void (*)();
 Outcome RunScript(const Script& script, Program program, const std::string& outputFolder,
                   const std::string& scriptFolder);
 
-// The command line of a runner executable: SCRIPT OUTPUT-FOLDER. Returns the process exit code:
-// 0 the script passed, 1 it failed, 2 it could not be read or run.
+// The command line of a runner executable: SCRIPT OUTPUT-FOLDER, or --help or --version alone.
+// Returns the process exit code: 0 the script passed (or the help or version was written), 1 it
+// failed, 2 it could not be read or run.
 int RunnerMain(int argc, char** argv, Program program);
+// What --help writes, for the runner named `self`.
+std::string RunnerUsageText(const std::string& self);
 
 }  // namespace script

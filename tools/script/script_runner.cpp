@@ -295,10 +295,31 @@ Outcome RunScript(const Script& script, Program program, const std::string& outp
   return o;
 }
 
+std::string RunnerUsageText(const std::string& self) {
+  return "Usage: " + self + " SCRIPT OUTPUT-FOLDER\n"
+         "       " + self + " --help | --version\n"
+         "\n"
+         "Runs Vexa 3D without a window, driven by SCRIPT (one command a line: mouse states, clicks,\n"
+         "keys, waits, screenshots and checks), and writes its screenshots into OUTPUT-FOLDER.\n"
+         "\n"
+         "  --help     this text\n"
+         "  --version  the program's version\n"
+         "\n"
+         "Exit code 0: the script passed; 1: it failed; 2: the script or the folder could not be used.\n";
+}
+
 int RunnerMain(int argc, char** argv, Program program) {
-  const char* self = argc > 0 ? argv[0] : "script runner";
+  const std::string self = std::filesystem::path(argc > 0 && argv[0] ? argv[0] : "vexa3d-script").filename().string();
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << RunnerUsageText(self);
+    return 0;
+  }
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::cout << self << " " << VEXA_VERSION << "\n";
+    return 0;
+  }
   if (argc != 3) {
-    std::cerr << "usage: " << self << " SCRIPT OUTPUT-FOLDER\n";
+    std::cerr << "usage: " << self << " SCRIPT OUTPUT-FOLDER (see " << self << " --help)\n";
     return 2;
   }
   std::string text;
