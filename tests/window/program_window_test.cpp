@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -108,9 +109,10 @@ class ProgramWindow : public ::testing::TestWithParam<Program> {
     if (!HasFailure()) fs::remove_all(folder_);
   }
 
-  // Starts the program in its window; the window's id, 0 when none appeared.
-  unsigned long SpawnProgram(std::vector<std::string> args = {}) {
-    args.insert(args.begin(), GetParam().path);
+  // Starts the program (or another executable of it) in its window; the window's id, 0 when
+  // none appeared.
+  unsigned long SpawnProgram(std::vector<std::string> args = {}, const std::string& executable = {}) {
+    args.insert(args.begin(), executable.empty() ? std::string(GetParam().path) : executable);
     pid_ = test_x::Spawn(server_.Display(), args, folder_.string());
     if (pid_ <= 0) return 0;
     unsigned long window = 0;
@@ -545,6 +547,80 @@ TEST_P(ProgramWindow, TheWindowStartsAtTheScaleOrInTheFullScreenAskedFor) {
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramWindow,
                          ::testing::Values(Program{"vexa3d", VEXA3D, VEXA3D_SCRIPT},
                                            Program{"vexa3d87", VEXA3D87, VEXA3D87_SCRIPT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The program as a desktop starts it from its menu entry: installed into a prefix (the one
+// VEXA_INSTALLED_PREFIX names, or one of the test's own by `cmake --install`), the entry's Exec
+// line with %f given a universe image, its command found on a PATH that begins with the prefix's
+// bin folder, as a login puts ~/.local/bin there. The window shows the image loaded.
+class InstalledEntry : public ProgramWindow {
+ protected:
+  // The prefix to start from; empty, with a failure, when there is none.
+  fs::path Prefix() {
+    if (const char* given = std::getenv("VEXA_INSTALLED_PREFIX"); given && *given) return given;
+    const fs::path prefix = folder_ / "prefix";
+    int code = -1;
+    std::string errors;
+    test_x::RunWithout({}, {VEXA_CMAKE, "--install", VEXA_BUILD_DIR, "--prefix", prefix.string()}, code, errors);
+    EXPECT_EQ(code, 0) << "cmake --install into " << prefix << ": " << errors;
+    return code == 0 ? prefix : fs::path();
+  }
+};
+
+// The value of a key of the [Desktop Entry] group, empty when it has none.
+std::string EntryValue(const fs::path& file, const std::string& key) {
+  std::ifstream in(file);
+  std::string line;
+  bool inEntry = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line[0] == '[') inEntry = line == "[Desktop Entry]";
+    if (inEntry && line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+  }
+  return {};
+}
+
+// The first executable of this name on the PATH, empty when none.
+std::string OnPath(const std::string& path, const std::string& name) {
+  std::stringstream dirs(path);
+  std::string dir;
+  while (std::getline(dirs, dir, ':'))
+    if (!dir.empty() && access((fs::path(dir) / name).c_str(), X_OK) == 0) return (fs::path(dir) / name).string();
+  return {};
+}
+
+TEST_P(InstalledEntry, StartsFromTheMenuEntrysCommandWithAnImage) {
+  CopyFixture("shell/CELL.BLD");
+  TakeReferences("settle 500\ndrop CELL.BLD\nsettle 5000\nscreenshot loaded\n");
+  if (HasFatalFailure()) return;
+  test_png::Image loaded;
+  ReadReference("loaded", loaded);
+  const fs::path prefix = Prefix();
+  if (HasFatalFailure() || prefix.empty()) return;
+
+  const fs::path entry = prefix / "share/applications/org.vexa3d.vexa3d.desktop";
+  const std::string exec = EntryValue(entry, "Exec");
+  ASSERT_FALSE(exec.empty()) << entry << " has no Exec line";
+  std::vector<std::string> words;
+  std::stringstream split(exec);
+  for (std::string w; split >> w;) words.push_back(w == "%f" ? (folder_ / "CELL.BLD").string() : w);
+  ASSERT_EQ(words.size(), 2u) << "Exec=" << exec << ": the command and the file";
+  ASSERT_EQ(words[1], (folder_ / "CELL.BLD").string()) << "Exec=" << exec << " takes no %f";
+  const char* path = std::getenv("PATH");
+  const std::string command = OnPath((prefix / "bin").string() + ":" + (path ? path : ""), words[0]);
+  ASSERT_EQ(command, (prefix / "bin" / words[0]).string()) << "the entry's command is not the installed program";
+  EXPECT_EQ(EntryValue(entry, "TryExec"), words[0]);
+  // The icon it names, at the size menus show.
+  const std::string icon = EntryValue(entry, "Icon");
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/48x48/apps" / (icon + ".png"))) << icon;
+
+  unsigned long window = SpawnProgram({words[1]}, command);
+  ASSERT_NE(window, 0u) << "no window appeared";
+  test_x::Picture shot;
+  ASSERT_TRUE(WaitForScreen(window, loaded, shot)) << "the image of the command line";
+  QuitThroughTheMenu(window, shot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Installed, InstalledEntry, ::testing::Values(Program{"vexa3d", VEXA3D, VEXA3D_SCRIPT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Without a display the program must not fall back to drawing off screen and wait for clicks
