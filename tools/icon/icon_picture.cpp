@@ -6,8 +6,8 @@
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
 #include "platform/present.h"
-#include "shell/run_modes.h"
-#include "shell/start_up.h"
+#include "screen/start_up.h"
+#include "screen/view_area.h"
 #include "sim/model.h"
 #include "view/view_settings.h"
 
@@ -77,9 +77,9 @@ Picture CutSquare(const std::uint8_t* indices, int width, int height, int left, 
 Picture DrawIconPicture() {
   platform::headless::Reset();
   platform::RunGuarded([] {
-    shell::StartUp();
+    screen::StartUp();
     PlaceIconUniverse();
-    shell::DrawUniverse();
+    screen::DrawUniverseInView();
   });
   // The view area begins right of the control panel and below the menu bar.
   Picture p = CutSquare(platform::ScreenPixels(), platform::kScreenWidth, platform::kScreenHeight, 101, 31);
