@@ -53,7 +53,7 @@ void BareStep(benchmark::State& state) {
 void StatusPanel(benchmark::State& state) {
   Prepare();
   for (auto _ : state) {
-    screen::DrawStatusPanel(0);
+    screen::DrawStatusPanel();
     benchmark::ClobberMemory();
   }
 }
@@ -63,7 +63,7 @@ void JumpGeneration(benchmark::State& state) {
   Prepare();
   for (auto _ : state) {
     sim::AdvanceGeneration();
-    screen::DrawStatusPanel(0);
+    screen::DrawStatusPanel();
     benchmark::DoNotOptimize(platform::KeyPressed());
     benchmark::ClobberMemory();
   }

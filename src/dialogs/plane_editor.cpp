@@ -224,7 +224,7 @@ void RunPlaneEditor() {
   // The main view as an empty grid: its cells come with the next drawing of a run mode.
   screen::RedrawView(1);
   const ui::HiddenPointer hidden;
-  screen::DrawStatusPanel(0);
+  screen::DrawStatusPanel();
 }
 
 }  // namespace dialogs

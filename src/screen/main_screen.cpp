@@ -117,9 +117,7 @@ void DrawMainScreen() {
   ui::DrawButton(ui::Inset(fullScreen.rect, 1), fullScreen.label);
 }
 
-void DrawStatusPanel(std::uint8_t countOnly) {
-  // Counted with nothing drawn, the numbers would go nowhere.
-  if (countOnly) return;
+void DrawStatusPanel() {
   const sim::CellCounts counts = sim::CountCells();
   const auto blue = static_cast<std::uint16_t>(counts.blue);
   const auto red = static_cast<std::uint16_t>(counts.red);
@@ -132,6 +130,11 @@ void DrawStatusPanel(std::uint8_t countOnly) {
   PlainLabel(54, 78, 1, ui::RightAligned(blue, 5));
   PlainLabel(54, 91, 4, ui::RightAligned(red, 5));
   PlainLabel(54, 104, 7, ui::RightAligned(green, 5));
+}
+
+void DrawStatusPanelUnlessFullScreen() {
+  // Counted with nothing drawn, the numbers would go nowhere.
+  if (!sim::runFlags.fullScreen) DrawStatusPanel();
 }
 
 }  // namespace screen

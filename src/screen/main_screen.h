@@ -30,8 +30,11 @@ void OpenGraphicsScreen();
 // each colour index.
 void SetPalette16();
 void DrawMainScreen();
-// Unless countOnly is set, counts the blue, red and green cells of the universe and redraws the
-// number column of the status panel. Callers hide the pointer around a drawing call.
-void DrawStatusPanel(std::uint8_t countOnly);
+// Counts the blue, red and green cells of the universe and redraws the number column of the
+// status panel. Callers hide the pointer around it.
+void DrawStatusPanel();
+// The same, except with "Vollbild" on, where a full-screen picture covers the panel until its
+// image is put back.
+void DrawStatusPanelUnlessFullScreen();
 
 }  // namespace screen

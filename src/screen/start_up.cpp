@@ -47,7 +47,7 @@ void StartUp() {
   RedrawView(1);
   const ui::HiddenPointer hidden;
   ui::SelectWholeScreen();
-  DrawStatusPanel(0);
+  DrawStatusPanel();
 }
 
 void ShutDown() {

@@ -63,7 +63,7 @@ platform::ShortText OnOffTail(std::uint8_t flag) { return flag ? "EIN"_cp : "AUS
 void ResetCounterAndShow() {
   const ui::HiddenPointer hidden;
   sim::generationCounter = 0;
-  screen::DrawStatusPanel(0);
+  screen::DrawStatusPanel();
 }
 
 void NewUniverse() {
@@ -73,7 +73,7 @@ void NewUniverse() {
     const ui::HiddenPointer hidden;
     sim::generationCounter = 0;
     sim::universe.extents = {15, 15, 15};
-    screen::DrawStatusPanel(0);
+    screen::DrawStatusPanel();
   }
   view::SelectViewArea();
   platform::ClearViewPort();
@@ -86,7 +86,7 @@ void LoadImage() {
   files::RunFileSelector(true, true, failed);
   const ui::HiddenPointer hidden;
   if (!failed) {
-    screen::DrawStatusPanel(sim::runFlags.fullScreen);
+    screen::DrawStatusPanelUnlessFullScreen();
     DrawUniverse();
   }
 }

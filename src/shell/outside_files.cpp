@@ -49,7 +49,7 @@ void OpenOutsideFile(const std::string& hostPath, bool isImage) {
   ui::ShowMouse(false);
   ui::RestoreArea(wholeScreen);
   if (isImage && !failed) {
-    screen::DrawStatusPanel(sim::runFlags.fullScreen);
+    screen::DrawStatusPanelUnlessFullScreen();
     DrawUniverse();
   }
 }

@@ -103,7 +103,7 @@ void DrawUniverse() {
   screen::DrawPicture(0);
   WaitGoOrAbort();
   LeaveFullScreenView();
-  screen::DrawStatusPanel(0);
+  screen::DrawStatusPanel();
   ui::SelectWholeScreen();
 }
 
@@ -114,14 +114,14 @@ void StartRun() {
   do {
     sim::AdvanceGeneration();
     ui::SelectWholeScreen();
-    screen::DrawStatusPanel(sim::runFlags.fullScreen);
+    screen::DrawStatusPanelUnlessFullScreen();
     ViewAreaUnlessFullScreen();
     screen::DrawPicture(1);
     if (sim::runFlags.waitEachGeneration && !sim::runFlags.abortRequested) WaitGoOrAbort();
   } while (!sim::runFlags.abortRequested);
   if (sim::runFlags.fullScreen) {
     LeaveFullScreenView();
-    screen::DrawStatusPanel(0);
+    screen::DrawStatusPanel();
   }
   ui::SelectWholeScreen();
 }
@@ -133,7 +133,7 @@ void JumpRun() {
   bool escPressed = false;
   do {
     sim::AdvanceGeneration();
-    screen::DrawStatusPanel(0);
+    screen::DrawStatusPanel();
     if (platform::KeyPressed()) {
       const std::uint8_t key = platform::ReadKey();
       // An extended key arrives as 0 and its scan code; both belong to the one key, so a scan

@@ -332,7 +332,7 @@ TEST_F(PlaneEditorTest, ClosingPutsBackTheViewSettingsTheFramesAndShowsTheMainVi
     const Frame mainScreen = harness::Snapshot();
     screen::RedrawView(1);
     ui::ShowMouse(false);
-    screen::DrawStatusPanel(0);
+    screen::DrawStatusPanel();
     const Frame expected = harness::Snapshot();
     std::copy(mainScreen.begin(), mainScreen.end(), platform::ScreenPixels());
     platform::MarkScreenChanged();

@@ -177,7 +177,7 @@ TEST_F(MainScreenTest, FullBlueUniverseFillsTheFiveCharacterField) {
   for (int x = 1; x <= 28; ++x)
     for (int y = 1; y <= 28; ++y)
       for (int z = 1; z <= 28; ++z) sim::universe.current[sim::SlotIndex(x, y, z)] = sim::Blue;
-  screen::DrawStatusPanel(0);
+  screen::DrawStatusPanel();
   EXPECT_EQ(StatusNumber(kBlueLine), "21952");
   EXPECT_EQ(StatusNumber(kRedLine), "    0");
 }
@@ -197,7 +197,7 @@ TEST_F(MainScreenTest, CountsOnlyTheCellsInsideTheExtents) {
   put(3, 3, 4, sim::Green);
   put(4, 3, 4, sim::Green);
   sim::generationCounter = -12;
-  screen::DrawStatusPanel(0);
+  screen::DrawStatusPanel();
   EXPECT_EQ(StatusNumber(kCounterLine), "  -12");
   EXPECT_EQ(StatusNumber(kBlueLine), "    2");
   EXPECT_EQ(StatusNumber(kRedLine), "    1");
@@ -208,10 +208,10 @@ TEST_F(MainScreenTest, CountsOnlyTheCellsInsideTheExtents) {
 // digits of the longer one behind.
 TEST_F(MainScreenTest, RedrawClearsTheNumberColumn) {
   sim::generationCounter = 32767;
-  screen::DrawStatusPanel(0);
+  screen::DrawStatusPanel();
   ASSERT_EQ(StatusNumber(kCounterLine), "32767");
   sim::generationCounter = 5;
-  screen::DrawStatusPanel(0);
+  screen::DrawStatusPanel();
   EXPECT_EQ(StatusNumber(kCounterLine), "    5");
   EXPECT_EQ(platform::GetPixelAbs(51, 65), 14);
   EXPECT_EQ(platform::GetPixelAbs(93, 110), 14);
@@ -238,28 +238,38 @@ TEST_F(MainScreenTest, TheCounterBelowMinus9999LeavesNothingBehind) {
       }
   };
   sim::generationCounter = -32768;
-  screen::DrawStatusPanel(0);
+  screen::DrawStatusPanel();
   check();
   while (sim::generationCounter < -9990 && !HasFatalFailure()) {
     sim::AdvanceGeneration();
-    screen::DrawStatusPanel(0);
+    screen::DrawStatusPanel();
     check();
   }
   // "Datum auf Null setzen" after a six-character value, then one generation.
   sim::generationCounter = 0;
-  screen::DrawStatusPanel(0);
+  screen::DrawStatusPanel();
   sim::AdvanceGeneration();
-  screen::DrawStatusPanel(0);
+  screen::DrawStatusPanel();
   check();
   EXPECT_EQ(ReadText(54, 65, 5, 0), "    1");
 }
 
-TEST_F(MainScreenTest, CountOnlyLeavesTheScreenUntouched) {
-  const harness::Frame before = harness::Snapshot();
-  sim::universe.current[sim::SlotIndex(3, 3, 3)] = sim::Green;
-  sim::generationCounter = 99;
-  screen::DrawStatusPanel(1);
-  EXPECT_TRUE(harness::SameFrame(before, harness::Snapshot()));
+// With "Vollbild" on the panel is left as it was; off, it shows the numbers of now.
+TEST_F(MainScreenTest, UnlessFullScreenDrawsOnlyWithoutFullScreen) {
+  for (const std::uint8_t fullScreen : {1, 0}) {
+    SCOPED_TRACE(testing::Message() << "full screen " << int(fullScreen));
+    const harness::Frame before = harness::Snapshot();
+    sim::universe.current[sim::SlotIndex(3, 3, 3)] = sim::Green;
+    sim::generationCounter = 99;
+    sim::runFlags.fullScreen = fullScreen;
+    screen::DrawStatusPanelUnlessFullScreen();
+    if (fullScreen) {
+      EXPECT_TRUE(harness::SameFrame(before, harness::Snapshot()));
+    } else {
+      EXPECT_EQ(ReadText(54, 65, 5, 0), "   99");
+      EXPECT_EQ(ReadText(54, 104, 5, 7), "    1");
+    }
+  }
 }
 
 struct ColourCase {

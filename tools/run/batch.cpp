@@ -152,7 +152,7 @@ std::string CountsLine(std::uint64_t generation) {
 
 // The program's picture of the universe as it is now, as "Start" shows it after a generation.
 bool WriteFrame(const fs::path& folder, std::uint64_t generation, std::uint64_t last) {
-  screen::DrawStatusPanel(0);
+  screen::DrawStatusPanel();
   screen::DrawUniverseInView();
   const fs::path path = folder / FrameName(generation, last);
   if (platform::WriteScreenPng(path.string(), false)) return true;
