@@ -222,7 +222,7 @@ void RunPlaneEditor() {
   screen::RestoreShellAreas();
   PutBackView(kept);
   // The main view as an empty grid: its cells come with the next drawing of a run mode.
-  screen::RedrawView(1);
+  screen::RedrawView();
   const ui::HiddenPointer hidden;
   screen::DrawStatusPanel();
 }

@@ -308,7 +308,7 @@ void RunRulesDialog() {
 
   const ui::HiddenPointer hidden;
   screen::RestoreShellAreas();
-  screen::RedrawView(1);
+  screen::RedrawView();
 }
 
 }  // namespace dialogs

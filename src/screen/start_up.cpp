@@ -44,7 +44,7 @@ void StartUp() {
   DrawMainScreen();
   ui::SetupMouse();
   sim::ClearUniverse();
-  RedrawView(1);
+  RedrawView();
   const ui::HiddenPointer hidden;
   ui::SelectWholeScreen();
   DrawStatusPanel();

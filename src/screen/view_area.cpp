@@ -9,13 +9,12 @@
 
 namespace screen {
 
-void RedrawView(std::uint8_t flag) {
-  if (!flag) return;
+void RedrawView() {
   const ui::HiddenPointer hidden;
   view::SelectViewArea();
   platform::ClearViewPort();
   view::ComputeViewTransform();
-  view::DrawGrid(flag);
+  view::DrawGrid(1);
   ui::SelectWholeScreen();
 }
 

@@ -6,9 +6,9 @@
 
 namespace screen {
 
-// Non-zero: the view area cleared and drawn anew as an empty grid, whatever "3D-Raster" says,
-// the pointer hidden meanwhile; the whole screen is selected afterwards.
-void RedrawView(std::uint8_t flag);
+// The view area cleared and drawn anew as an empty grid, whatever "3D-Raster" says, the pointer
+// hidden meanwhile; the whole screen is selected afterwards.
+void RedrawView();
 // Clears the view port the caller selected and draws the grid as "3D-Raster" says, then every
 // living cell; poll non-zero: view::runPoll after every cell position.
 void DrawPicture(std::uint8_t poll);

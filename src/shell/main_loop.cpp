@@ -78,7 +78,7 @@ void NewUniverse() {
   view::SelectViewArea();
   platform::ClearViewPort();
   ui::SelectWholeScreen();
-  screen::RedrawView(1);
+  screen::RedrawView();
 }
 
 void LoadImage() {
@@ -163,7 +163,7 @@ void ChangeView(Control control) {
       changed = false;
       break;
   }
-  if (changed) screen::RedrawView(1);
+  if (changed) screen::RedrawView();
 }
 
 void Handle(Control control, std::uint8_t fullScreenToggle) {

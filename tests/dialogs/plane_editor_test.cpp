@@ -330,7 +330,7 @@ TEST_F(PlaneEditorTest, ClosingPutsBackTheViewSettingsTheFramesAndShowsTheMainVi
     // What the main screen is to show: the shell as it was, the view an empty grid, the status
     // panel counting the cells.
     const Frame mainScreen = harness::Snapshot();
-    screen::RedrawView(1);
+    screen::RedrawView();
     ui::ShowMouse(false);
     screen::DrawStatusPanel();
     const Frame expected = harness::Snapshot();

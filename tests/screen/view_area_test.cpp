@@ -62,14 +62,10 @@ TEST_F(ViewArea, RedrawViewClearsTheAreaAndDrawsTheGridAloneWhateverTheOptions) 
   platform::Bar(0, 0, 639, 479);
   view::viewSettings.zoom = 200;
   ui::ShowMouse(false);
+  ASSERT_EQ(view::CellStep, 18);
 
-  std::uint64_t before = platform::ScreenChangeCount();
-  screen::RedrawView(0);
-  EXPECT_EQ(platform::ScreenChangeCount(), before);
-  EXPECT_EQ(view::CellStep, 18);  // nothing recomputed either
-
-  screen::RedrawView(1);
-  EXPECT_EQ(view::CellStep, 26);  // 200 / 7.5
+  screen::RedrawView();
+  EXPECT_EQ(view::CellStep, 26);  // 200 / 7.5: the transform is recomputed
   EXPECT_EQ(ViewPixelOfGridPoint(0, 0, 0), 13);
   EXPECT_EQ(platform::GetPixelAbs(50, 50), 5);    // left of the view area
   EXPECT_EQ(platform::GetPixelAbs(300, 20), 5);   // above it
