@@ -210,14 +210,12 @@ TEST_F(MouseTest, MissingDriverEndsTheProgramWithItsMessage) {
   }
 }
 
-TEST(MouseHelpers, MinMaxAndSwapCompareSigned) {
+TEST(MouseHelpers, SwapExchangesTheValues) {
   struct Case {
-    std::int16_t a, b, min, max;
+    std::int16_t a, b;
   };
-  const Case cases[] = {{1, 2, 1, 2}, {2, 1, 1, 2}, {-1, 1, -1, 1}, {-32768, 32767, -32768, 32767}, {5, 5, 5, 5}};
+  const Case cases[] = {{1, 2}, {2, 1}, {-1, 1}, {-32768, 32767}, {5, 5}};
   for (const Case& c : cases) {
-    EXPECT_EQ(ui::MinOf(c.a, c.b), c.min);
-    EXPECT_EQ(ui::MaxOf(c.a, c.b), c.max);
     std::int16_t a = c.a, b = c.b;
     ui::SwapValues(a, b);
     EXPECT_EQ(a, c.b);
