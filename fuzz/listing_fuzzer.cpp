@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/detail/dos_internal.h"
 #include "platform/dos.h"
-#include "platform/dos_internal.h"
 
 namespace {
 

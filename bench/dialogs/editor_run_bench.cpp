@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
-#include "dialogs/editor_run.h"
-#include "dialogs/editor_state.h"
-#include "dialogs/plane_geometry.h"
+#include "dialogs/detail/editor_run.h"
+#include "dialogs/detail/editor_state.h"
+#include "dialogs/detail/plane_geometry.h"
 #include "harness/headless_screen.h"
 #include "harness/random_universe.h"
 #include "platform/console.h"

@@ -13,7 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "screen/main_screen.h"
-#include "shell/run_modes.h"
+#include "shell/detail/run_modes.h"
 #include "sim/model.h"
 #include "sim/step.h"
 #include "ui/fast_draw.h"

@@ -17,9 +17,9 @@
 #include "sim/model.h"
 #include "ui/mouse.h"
 #include "ui/view_port.h"
+#include "view/detail/view_transform.h"
 #include "view/scene.h"
 #include "view/view_settings.h"
-#include "view/view_transform.h"
 
 namespace {
 

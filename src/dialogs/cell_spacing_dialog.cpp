@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "dialogs/cell_spacing_choice.h"
+#include "dialogs/detail/cell_spacing_choice.h"
 #include "platform/graph.h"
 #include "platform/short_text.h"
 #include "ui/mouse.h"

@@ -1,9 +1,9 @@
-#include "dialogs/editor_run.h"
+#include "dialogs/detail/editor_run.h"
 
 #include <cstdint>
 
-#include "dialogs/editor_screen.h"
-#include "dialogs/plane_grid.h"
+#include "dialogs/detail/editor_screen.h"
+#include "dialogs/detail/plane_grid.h"
 #include "sim/step.h"
 #include "ui/message_box.h"
 #include "ui/mouse.h"

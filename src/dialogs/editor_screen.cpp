@@ -1,7 +1,7 @@
-#include "dialogs/editor_screen.h"
+#include "dialogs/detail/editor_screen.h"
 
-#include "dialogs/editor_layout.h"
-#include "dialogs/editor_steps.h"
+#include "dialogs/detail/editor_layout.h"
+#include "dialogs/detail/editor_steps.h"
 #include "platform/graph.h"
 #include "ui/fast_draw.h"
 #include "ui/number_text.h"

@@ -1,4 +1,4 @@
-#include "dialogs/editor_steps.h"
+#include "dialogs/detail/editor_steps.h"
 
 namespace dialogs {
 

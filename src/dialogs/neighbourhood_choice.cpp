@@ -1,4 +1,4 @@
-#include "dialogs/neighbourhood_choice.h"
+#include "dialogs/detail/neighbourhood_choice.h"
 
 namespace dialogs {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "dialogs/neighbourhood_choice.h"
+#include "dialogs/detail/neighbourhood_choice.h"
 #include "platform/graph.h"
 #include "platform/short_text.h"
 #include "sim/model.h"

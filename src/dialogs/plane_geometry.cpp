@@ -1,4 +1,4 @@
-#include "dialogs/plane_geometry.h"
+#include "dialogs/detail/plane_geometry.h"
 
 namespace dialogs {
 

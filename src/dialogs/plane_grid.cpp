@@ -1,7 +1,7 @@
-#include "dialogs/plane_grid.h"
+#include "dialogs/detail/plane_grid.h"
 
-#include "dialogs/editor_screen.h"
-#include "dialogs/editor_steps.h"
+#include "dialogs/detail/editor_screen.h"
+#include "dialogs/detail/editor_steps.h"
 #include "platform/graph.h"
 #include "ui/fast_draw.h"
 #include "ui/mouse.h"

@@ -1,4 +1,4 @@
-#include "dialogs/rule_editing.h"
+#include "dialogs/detail/rule_editing.h"
 
 namespace dialogs {
 

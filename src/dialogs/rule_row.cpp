@@ -1,7 +1,7 @@
-#include "dialogs/rule_row.h"
+#include "dialogs/detail/rule_row.h"
 
-#include "dialogs/rule_text.h"
-#include "dialogs/rules_layout.h"
+#include "dialogs/detail/rule_text.h"
+#include "dialogs/detail/rules_layout.h"
 #include "platform/graph.h"
 #include "sim/model.h"
 #include "ui/fast_draw.h"

@@ -1,4 +1,4 @@
-#include "dialogs/rule_text.h"
+#include "dialogs/detail/rule_text.h"
 
 #include "sim/model.h"
 #include "ui/number_text.h"

@@ -17,8 +17,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/detail/dos_internal.h"
 #include "platform/dos.h"
-#include "platform/dos_internal.h"
 
 namespace platform {
 

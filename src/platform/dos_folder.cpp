@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/detail/dos_internal.h"
 #include "platform/dos.h"
-#include "platform/dos_internal.h"
 #include "platform/short_text.h"
 
 namespace platform {

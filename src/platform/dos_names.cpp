@@ -1,7 +1,7 @@
 // Case and wildcards of DOS names, on code page 437 bytes.
 #include <string_view>
 
-#include "platform/dos_internal.h"
+#include "platform/detail/dos_internal.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
-#include "platform/graph_internal.h"
+#include "platform/detail/graph_internal.h"
 #include "platform/present.h"
 
 namespace platform {

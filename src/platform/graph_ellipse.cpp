@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/detail/graph_internal.h"
 #include "platform/graph.h"
-#include "platform/graph_internal.h"
 
 namespace platform {
 

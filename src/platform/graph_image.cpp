@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/detail/graph_internal.h"
 #include "platform/graph.h"
-#include "platform/graph_internal.h"
 
 namespace platform {
 

@@ -10,8 +10,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/detail/graph_internal.h"
 #include "platform/graph.h"
-#include "platform/graph_internal.h"
 
 namespace platform {
 

@@ -17,9 +17,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/graph.h"
+#include "platform/detail/graph_internal.h"
 #include "platform/fill_rule.h"
-#include "platform/graph_internal.h"
+#include "platform/graph.h"
 
 namespace platform {
 

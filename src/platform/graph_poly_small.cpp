@@ -16,7 +16,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/graph_internal.h"
+#include "platform/detail/graph_internal.h"
 #include "platform/fill_rule.h"
 
 #if defined(__SSE2__)

@@ -1,7 +1,7 @@
 // Text in the built-in 8 x 8 font: set bits in the drawing colour, clear bits leave the screen
 // as it is, clipped per pixel.
+#include "platform/detail/graph_internal.h"
 #include "platform/graph.h"
-#include "platform/graph_internal.h"
 
 // The one place that includes the font table (SDL2_gfx's 8 x 8 code page 437 font).
 #include "SDL2_gfxPrimitives_font.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/detail/graph_internal.h"
 #include "platform/graph.h"
-#include "platform/graph_internal.h"
 #include "platform/mouse_driver.h"
 #include "platform/present.h"
 

@@ -1,4 +1,4 @@
-#include "shell/main_loop.h"
+#include "shell/detail/main_loop.h"
 
 #include <cstddef>
 #include <string>
@@ -13,8 +13,8 @@
 #include "platform/graph.h"
 #include "screen/main_screen.h"
 #include "screen/view_area.h"
+#include "shell/detail/run_modes.h"
 #include "shell/outside_files.h"
-#include "shell/run_modes.h"
 #include "sim/model.h"
 #include "ui/helpers.h"
 #include "ui/menu.h"

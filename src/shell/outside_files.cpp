@@ -7,7 +7,7 @@
 #include "platform/dos.h"
 #include "screen/main_screen.h"
 #include "shell/command_line.h"
-#include "shell/run_modes.h"
+#include "shell/detail/run_modes.h"
 #include "sim/model.h"
 #include "ui/mouse.h"
 #include "ui/saved_area.h"

@@ -1,4 +1,4 @@
-#include "shell/run_modes.h"
+#include "shell/detail/run_modes.h"
 
 #include <cstdint>
 

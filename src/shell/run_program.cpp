@@ -1,8 +1,8 @@
 #include "shell/run_program.h"
 
 #include "screen/start_up.h"
-#include "shell/main_loop.h"
-#include "shell/run_modes.h"
+#include "shell/detail/main_loop.h"
+#include "shell/detail/run_modes.h"
 #include "view/scene.h"
 
 namespace shell {

@@ -1,4 +1,4 @@
-#include "view/corner_cache.h"
+#include "view/detail/corner_cache.h"
 
 #include <algorithm>
 #include <iterator>
@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "view/kept_shapes.h"
+#include "view/detail/kept_shapes.h"
 #include "view/view_settings.h"
 
 namespace view {

@@ -3,9 +3,9 @@
 // projection is always taken as changed.
 #include <cmath>
 
-#include "view/corner_cache.h"
+#include "view/detail/corner_cache.h"
+#include "view/detail/view_transform.h"
 #include "view/view_settings.h"
-#include "view/view_transform.h"
 
 namespace view {
 

@@ -1,10 +1,10 @@
-#include "view/kept_shapes.h"
+#include "view/detail/kept_shapes.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
 
-#include "view/corner_cache.h"
+#include "view/detail/corner_cache.h"
 
 namespace view {
 

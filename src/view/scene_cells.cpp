@@ -17,11 +17,11 @@
 
 #include "platform/graph.h"
 #include "sim/model.h"
-#include "view/corner_cache.h"
-#include "view/cube_faces.h"
+#include "view/detail/corner_cache.h"
+#include "view/detail/cube_faces.h"
+#include "view/detail/visibility.h"
 #include "view/scene.h"
 #include "view/view_settings.h"
-#include "view/visibility.h"
 
 namespace view {
 

@@ -1,11 +1,11 @@
 // The numbers that choose the 3D picture, the scale derived from them, and the projection of a
 // grid point to a pixel of the current view port. Nothing here depends on the real type: the
-// rotation the projection computes with stays inside the view (view/view_transform.h).
+// rotation the projection computes with stays inside the view (view/detail/view_transform.h).
 #pragma once
 
 #include <cstdint>
 
-#include "view/cell_corners.h"
+#include "view/detail/cell_corners.h"
 
 namespace view {
 

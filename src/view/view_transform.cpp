@@ -1,12 +1,12 @@
-#include "view/view_transform.h"
+#include "view/detail/view_transform.h"
 
 #include "sim/model.h"
 #include "view/scene.h"
 #include "view/view_settings.h"
 #if defined(VEXA_REAL_SOFT)
-#include "view/projection_soft.h"
+#include "view/detail/projection_soft.h"
 #else
-#include "view/projection_hw.h"
+#include "view/detail/projection_hw.h"
 #endif
 
 namespace view {

@@ -1,4 +1,4 @@
-#include "view/visibility.h"
+#include "view/detail/visibility.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "platform/fill_rule.h"
-#include "view/kept_shapes.h"
+#include "view/detail/kept_shapes.h"
 
 namespace view {
 

@@ -1,6 +1,6 @@
 // The plane editor's decisions as tables: the step a pass takes, the preview's refresh after a
 // change of plane or orientation, the extent and plane limits and what a paint poll stores.
-#include "dialogs/editor_steps.h"
+#include "dialogs/detail/editor_steps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The plane grid's arithmetic: which cells a plane shows where, how large a grid cell is, and
 // where the pointer paints.
-#include "dialogs/plane_geometry.h"
+#include "dialogs/detail/plane_geometry.h"
 
 #include <gtest/gtest.h>
 

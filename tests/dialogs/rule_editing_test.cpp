@@ -1,6 +1,6 @@
 // The dialog's decisions on plain values: the priority exchange, the active-rule count, the cell
 // value limits and the number pad of the operand step.
-#include "dialogs/rule_editing.h"
+#include "dialogs/detail/rule_editing.h"
 
 #include <gtest/gtest.h>
 

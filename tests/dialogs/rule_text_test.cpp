@@ -1,6 +1,6 @@
 // The condition text of a rule as its button reads, for every operator and the operand widths,
 // with the one change it makes to the table; and the labels of quantities and operators.
-#include "dialogs/rule_text.h"
+#include "dialogs/detail/rule_text.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "dialogs/cell_spacing_choice.h"
-#include "dialogs/neighbourhood_choice.h"
+#include "dialogs/detail/cell_spacing_choice.h"
+#include "dialogs/detail/neighbourhood_choice.h"
 
 namespace {
 

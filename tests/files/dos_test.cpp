@@ -18,8 +18,8 @@
 
 #include "fault_fixtures.h"
 #include "harness/temp_dir.h"
+#include "platform/detail/dos_internal.h"
 #include "platform/dos.h"
-#include "platform/dos_internal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The main loop driven as a user clicks: the view buttons and their limits, the menus, the quit
 // question from the menu and from the window's close button, and presses that do not complete.
-#include "shell/main_loop.h"
+#include "shell/detail/main_loop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // "Start", "Sprung" and "Zeichnen" from the main loop, with the mouse and keys a user gives them.
-#include "shell/run_modes.h"
+#include "shell/detail/run_modes.h"
 
 #include <gtest/gtest.h>
 

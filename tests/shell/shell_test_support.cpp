@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "platform/headless/headless.h"
 #include "platform/mouse_driver.h"
-#include "shell/main_loop.h"
+#include "shell/detail/main_loop.h"
 #include "shell/run_program.h"
 
 namespace shell_test {

@@ -10,7 +10,7 @@
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
 #include "platform/mouse_driver.h"
-#include "shell/run_modes.h"
+#include "shell/detail/run_modes.h"
 #include "shell/run_program.h"
 #include "shell_test_support.h"
 #include "sim/model.h"

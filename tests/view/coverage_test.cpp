@@ -11,9 +11,9 @@
 
 #include "harness/headless_screen.h"
 #include "platform/graph.h"
-#include "view/cube_faces.h"
-#include "view/kept_shapes.h"
-#include "view/visibility.h"
+#include "view/detail/cube_faces.h"
+#include "view/detail/kept_shapes.h"
+#include "view/detail/visibility.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/corner_cache.h"
-#include "view/kept_shapes.h"
+#include "view/detail/corner_cache.h"
+#include "view/detail/kept_shapes.h"
 
 namespace {
 

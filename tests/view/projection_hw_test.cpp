@@ -11,8 +11,8 @@
 
 #include "platform/real_hw.h"
 #include "reachable_views.h"
-#include "view/projection.h"
-#include "view/projection_hw.h"
+#include "view/detail/projection.h"
+#include "view/detail/projection_hw.h"
 
 namespace {
 

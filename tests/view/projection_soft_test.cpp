@@ -8,8 +8,8 @@
 
 #include "platform/real48.h"
 #include "reachable_views.h"
-#include "view/projection.h"
-#include "view/projection_soft.h"
+#include "view/detail/projection.h"
+#include "view/detail/projection_soft.h"
 
 namespace {
 

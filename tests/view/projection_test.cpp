@@ -6,7 +6,7 @@
 #include "platform/real48.h"
 #include "platform/real_hw.h"
 #include "real_support.h"
-#include "view/projection.h"
+#include "view/detail/projection.h"
 
 namespace {
 

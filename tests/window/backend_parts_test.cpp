@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/keys.h"
-#include "platform/sdl/layout.h"
-#include "platform/sdl/tone.h"
+#include "platform/sdl/detail/keys.h"
+#include "platform/sdl/detail/layout.h"
+#include "platform/sdl/detail/tone.h"
 
 namespace {
 

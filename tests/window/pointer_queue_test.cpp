@@ -1,7 +1,7 @@
 // The window's pointer handed to the driver read by read, on numbers: what each read returns
 // after the events of one pump. The queue is polled from the headless backend's polls, as the
 // window backend polls it from its own.
-#include "platform/sdl/pointer_queue.h"
+#include "platform/sdl/detail/pointer_queue.h"
 
 #include <gtest/gtest.h>
 

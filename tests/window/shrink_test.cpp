@@ -1,6 +1,6 @@
 // The screen drawn smaller than itself, on numbers: every picture pixel is the rounded average
 // of the screen area it covers.
-#include "platform/sdl/shrink.h"
+#include "platform/sdl/detail/shrink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/keys.h"
+#include "platform/sdl/detail/keys.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/layout.h"
+#include "platform/sdl/detail/layout.h"
 
 #include <algorithm>
 

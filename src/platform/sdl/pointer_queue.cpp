@@ -1,4 +1,4 @@
-#include "platform/sdl/pointer_queue.h"
+#include "platform/sdl/detail/pointer_queue.h"
 
 #include <algorithm>
 

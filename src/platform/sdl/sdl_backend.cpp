@@ -28,14 +28,14 @@
 #include "platform/mouse_driver.h"
 #include "platform/present.h"
 #include "platform/screen_png.h"
-#include "platform/sdl/keys.h"
-#include "platform/sdl/layout.h"
-#include "platform/sdl/pointer_queue.h"
-#include "platform/sdl/shrink.h"
-#include "platform/sdl/tone.h"
-#include "platform/sdl/video_driver.h"
+#include "platform/sdl/detail/keys.h"
+#include "platform/sdl/detail/layout.h"
+#include "platform/sdl/detail/pointer_queue.h"
+#include "platform/sdl/detail/shrink.h"
+#include "platform/sdl/detail/tone.h"
+#include "platform/sdl/detail/video_driver.h"
+#include "platform/sdl/detail/x11_window.h"
 #include "platform/sdl/window_state.h"
-#include "platform/sdl/x11_window.h"
 
 namespace platform::sdl {
 namespace {

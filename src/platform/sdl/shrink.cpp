@@ -1,4 +1,4 @@
-#include "platform/sdl/shrink.h"
+#include "platform/sdl/detail/shrink.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/tone.h"
+#include "platform/sdl/detail/tone.h"
 
 #include <SDL.h>
 

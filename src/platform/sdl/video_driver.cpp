@@ -1,4 +1,4 @@
-#include "platform/sdl/video_driver.h"
+#include "platform/sdl/detail/video_driver.h"
 
 #include <SDL.h>
 

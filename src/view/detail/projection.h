@@ -14,7 +14,7 @@
 #include <array>
 #include <cstdint>
 
-#include "view/cell_corners.h"
+#include "view/detail/cell_corners.h"
 
 namespace view {
 

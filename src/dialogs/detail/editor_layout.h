@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dialogs/editor_steps.h"
+#include "dialogs/detail/editor_steps.h"
 #include "platform/short_text.h"
 #include "ui/rect.h"
 #include "ui/widgets.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dialogs/plane_geometry.h"
+#include "dialogs/detail/plane_geometry.h"
 #include "sim/model.h"
 
 namespace dialogs {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dialogs/editor_state.h"
+#include "dialogs/detail/editor_state.h"
 
 namespace dialogs {
 

@@ -26,7 +26,7 @@
 #endif
 
 #include "platform/real_hw.h"
-#include "view/projection.h"
+#include "view/detail/projection.h"
 
 namespace view {
 

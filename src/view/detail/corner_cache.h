@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "sim/model.h"
-#include "view/cell_corners.h"
-#include "view/cube_faces.h"
+#include "view/detail/cell_corners.h"
+#include "view/detail/cube_faces.h"
 
 namespace view {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/graph.h"
-#include "view/cell_corners.h"
+#include "view/detail/cell_corners.h"
 
 namespace view {
 

@@ -2,7 +2,7 @@
 // each, until a left click during a generation asks for the end.
 #pragma once
 
-#include "dialogs/editor_state.h"
+#include "dialogs/detail/editor_state.h"
 
 namespace dialogs {
 

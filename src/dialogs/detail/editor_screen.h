@@ -3,7 +3,7 @@
 // Internal to the dialogs.
 #pragma once
 
-#include "dialogs/editor_state.h"
+#include "dialogs/detail/editor_state.h"
 #include "ui/rect.h"
 
 namespace dialogs {

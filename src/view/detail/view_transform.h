@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/real.h"
-#include "view/projection.h"
+#include "view/detail/projection.h"
 
 namespace view {
 

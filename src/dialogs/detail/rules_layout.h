@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dialogs/rule_editing.h"
+#include "dialogs/detail/rule_editing.h"
 #include "platform/short_text.h"
 #include "ui/rect.h"
 #include "ui/widgets.h"

@@ -9,8 +9,8 @@
 
 #include "platform/graph.h"
 #include "sim/model.h"
-#include "view/corner_cache.h"
-#include "view/cube_faces.h"
+#include "view/detail/corner_cache.h"
+#include "view/detail/cube_faces.h"
 
 namespace view {
 

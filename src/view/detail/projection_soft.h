@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "platform/real48.h"
-#include "view/projection.h"
+#include "view/detail/projection.h"
 
 namespace view {
 
