@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/frame.h"
+#include "harness/frame_compare.h"
 #include "harness/input.h"
 #include "harness/poll_steps.h"
 #include "harness/program_state.h"
@@ -72,6 +75,37 @@ TEST_F(HarnessTest, AFailedComparisonNamesTheFirstPixelAndLeavesBothPictures) {
 
   EXPECT_FALSE(harness::SameFrame(expected, Frame(10, 1))) << "a frame of the wrong size is not the same";
   std::filesystem::remove_all(folder);
+}
+
+// The comparison the tests and the script runner share: the count, the first difference in row
+// order, and a rectangle left out with its edges.
+TEST(CompareFramesTest, CountsAndNamesTheFirstOutsideTheRectangleLeftOut) {
+  struct Case {
+    const char* name;
+    std::optional<harness::FrameRect> leftOut;
+    int count, x, y;
+  };
+  // Differences at (600, 2), (0, 3), (10, 10) and (20, 20).
+  const Case cases[] = {
+      {"nothing left out", std::nullopt, 4, 600, 2},
+      {"the first on the rectangle's corner", harness::FrameRect{600, 2, 639, 2}, 3, 0, 3},
+      {"two inside, edges included", harness::FrameRect{0, 3, 10, 10}, 2, 600, 2},
+      {"one pixel past the rectangle", harness::FrameRect{11, 11, 19, 19}, 4, 600, 2},
+      {"all left out", harness::FrameRect{0, 0, 639, 479}, 0, 0, 0},
+  };
+  Frame expected(harness::kW * harness::kH, 9), actual = expected;
+  for (const auto& [x, y] : {std::pair{600, 2}, std::pair{0, 3}, std::pair{10, 10}, std::pair{20, 20}})
+    actual[static_cast<std::size_t>(y * harness::kW + x)] = static_cast<std::uint8_t>(x % 7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const harness::FrameDifference d = harness::CompareFrames(expected.data(), actual.data(), c.leftOut);
+    EXPECT_EQ(d.count, c.count);
+    if (c.count == 0) continue;
+    EXPECT_EQ(d.x, c.x);
+    EXPECT_EQ(d.y, c.y);
+    EXPECT_EQ(d.expected, 9);
+    EXPECT_EQ(d.actual, c.x % 7);
+  }
 }
 
 struct TextCase {

@@ -259,6 +259,34 @@ TEST_F(ScriptRunner, ScreenshotsAreWrittenIntoTheOutputFolder) {
   EXPECT_NE(plain.pixels[121 * 640 + 151], pointer.pixels[121 * 640 + 151]);
 }
 
+// A failed expect-screen leaves the screenshot's frame and the screen of now side by side in the
+// output folder, in the palette's colours, and names them; a comparison that holds writes none.
+TEST_F(ScriptRunner, AFailedScreenComparisonLeavesBothPictures) {
+  script::Outcome o =
+      Run("settle 5\nscreenshot before\nsettle 5\nexpect-screen before\nclick 150 120\nsettle\nexpect-screen before\n",
+          ButtonProgram);
+  EXPECT_FALSE(o.passed);
+  const fs::path expected = folder_ / "before-expected.png", actual = folder_ / "before-actual.png";
+  EXPECT_NE(o.message.find("; pictures: " + expected.string() + " and " + actual.string()), std::string::npos)
+      << o.message;
+  test_png::Image then, now;
+  ASSERT_TRUE(test_png::Read(expected.string(), then));
+  ASSERT_TRUE(test_png::Read(actual.string(), now));
+  ASSERT_EQ(then.pixels.size(), 640u * 480u);
+  ASSERT_EQ(now.pixels.size(), 640u * 480u);
+  // The square the click painted: colour 1 now, the button's 14 then; the rest alike.
+  EXPECT_EQ(now.pixels[110 * 640 + 110], 0x0000AAu);
+  EXPECT_EQ(then.pixels[110 * 640 + 110], 0xFFFF55u);
+  EXPECT_EQ(now.pixels[105 * 640 + 105], then.pixels[105 * 640 + 105]);
+
+  fs::remove(expected);
+  fs::remove(actual);
+  o = Run("settle 5\nscreenshot before\nsettle 5\nexpect-screen before\n", ButtonProgram);
+  EXPECT_TRUE(o.passed) << o.message;
+  EXPECT_FALSE(fs::exists(expected));
+  EXPECT_FALSE(fs::exists(actual));
+}
+
 TEST_F(ScriptRunner, ChecksAfterTheEndSeeWhatTheProgramLeft) {
   script::Outcome o = Run("click 150 120\nkey Esc\nexpect-end 0\nexpect-pixel 115 115 1\n", ButtonProgram);
   EXPECT_TRUE(o.passed) << o.message;

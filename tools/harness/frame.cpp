@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "harness/frame_compare.h"
 #include "platform/screen_png.h"
 
 namespace harness {
@@ -55,15 +56,11 @@ Frame Snapshot() {
   if (expected.size() != static_cast<std::size_t>(kW * kH) || actual.size() != expected.size())
     return ::testing::AssertionFailure() << "not whole frames: " << expected.size() << " and " << actual.size()
                                          << " pixels";
-  int differing = 0;
-  std::size_t first = 0;
-  for (std::size_t i = 0; i < expected.size(); ++i)
-    if (expected[i] != actual[i] && differing++ == 0) first = i;
-  if (differing == 0) return ::testing::AssertionSuccess();
-  const int x = static_cast<int>(first % kW), y = static_cast<int>(first / kW);
-  return ::testing::AssertionFailure() << differing << (differing == 1 ? " pixel differs" : " pixels differ")
-                                       << ", first at (" << x << ", " << y << "): expected " << int(expected[first])
-                                       << ", got " << int(actual[first]) << WritePictures(expected, actual);
+  const FrameDifference d = CompareFrames(expected.data(), actual.data());
+  if (d.count == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << d.count << (d.count == 1 ? " pixel differs" : " pixels differ")
+                                       << ", first at (" << d.x << ", " << d.y << "): expected " << int(d.expected)
+                                       << ", got " << int(d.actual) << WritePictures(expected, actual);
 }
 
 std::filesystem::path FailureFolder() {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "harness/frame_compare.h"
 #include "harness/glyphs.h"
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -133,20 +134,22 @@ bool Check(const Step& s, std::string& why) {
     }
     case Op::ExpectScreen: {
       // The parser saw the screenshot before this line.
-      const std::vector<std::uint8_t>& then = run.screenshots.at(ScreenshotKey(s.text));
+      const std::string key = ScreenshotKey(s.text);
+      const std::vector<std::uint8_t>& then = run.screenshots.at(key);
       const std::uint8_t* now = platform::ScreenPixels();
-      int differing = 0, firstX = 0, firstY = 0;
-      for (int y = 0; y < platform::kScreenHeight; ++y)
-        for (int x = 0; x < platform::kScreenWidth; ++x) {
-          if (s.outside && x >= s.x && x <= s.x2 && y >= s.y && y <= s.y2) continue;
-          const std::size_t i = static_cast<std::size_t>(y) * platform::kScreenWidth + static_cast<std::size_t>(x);
-          if (now[i] == then[i]) continue;
-          if (differing++ == 0) firstX = x, firstY = y;
-        }
-      if (differing == 0) return true;
-      const std::size_t first = static_cast<std::size_t>(firstY) * platform::kScreenWidth + static_cast<std::size_t>(firstX);
-      why = std::to_string(differing) + " pixels differ from screenshot " + s.text + ", the first at " +
-            Point(firstX, firstY) + ": colour " + std::to_string(now[first]) + ", then " + std::to_string(then[first]);
+      std::optional<harness::FrameRect> leftOut;
+      if (s.outside) leftOut = harness::FrameRect{s.x, s.y, s.x2, s.y2};
+      const harness::FrameDifference d = harness::CompareFrames(then.data(), now, leftOut);
+      if (d.count == 0) return true;
+      why = std::to_string(d.count) + " pixels differ from screenshot " + s.text + ", the first at " +
+            Point(d.x, d.y) + ": colour " + std::to_string(d.actual) + ", then " + std::to_string(d.expected);
+      // Both pictures in the palette of now, for a person to hold side by side.
+      const std::filesystem::path stem = std::filesystem::path(run.outputFolder) / key;
+      const std::string expected = stem.string() + "-expected.png", actual = stem.string() + "-actual.png";
+      if (platform::WriteIndexedPng(expected, then.data()) && platform::WriteIndexedPng(actual, now))
+        why += "; pictures: " + expected + " and " + actual;
+      else
+        why += "; the pictures could not be written to " + run.outputFolder;
       return false;
     }
     default:
