@@ -617,6 +617,8 @@ TEST_P(InstalledEntry, StartsFromTheMenuEntrysCommandWithAnImage) {
   ASSERT_NE(window, 0u) << "no window appeared";
   test_x::Picture shot;
   ASSERT_TRUE(WaitForScreen(window, loaded, shot)) << "the image of the command line";
+  // A desktop shows the running window under the entry's name and icon.
+  EXPECT_EQ(test_x::WindowClass(server_.Display(), window), EntryValue(entry, "StartupWMClass"));
   QuitThroughTheMenu(window, shot);
 }
 

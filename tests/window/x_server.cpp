@@ -296,6 +296,21 @@ bool Capture(const std::string& display, unsigned long window, Picture& picture)
   return image != nullptr;
 }
 
+std::string WindowClass(const std::string& display, unsigned long window) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return {};
+  XErrorsNoted errors;
+  XClassHint hint{};
+  std::string name;
+  if (XGetClassHint(d, window, &hint) != 0 && !errors.Failed(d)) {
+    if (hint.res_class) name = hint.res_class;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  XCloseDisplay(d);
+  return name;
+}
+
 bool MinimumSize(const std::string& display, unsigned long window, int& width, int& height) {
   Display* d = XOpenDisplay(display.c_str());
   if (!d) return false;

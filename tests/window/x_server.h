@@ -51,6 +51,10 @@ struct Picture {
 };
 bool Capture(const std::string& display, unsigned long window, Picture& picture);
 
+// The class of the window's WM_CLASS, by which a desktop matches it to its menu entry; empty when
+// it has none.
+std::string WindowClass(const std::string& display, unsigned long window);
+
 // The smallest size the window asks a window manager to allow; false when it asks for none.
 bool MinimumSize(const std::string& display, unsigned long window, int& width, int& height);
 
