@@ -16,8 +16,9 @@ namespace icon {
 namespace {
 
 constexpr int kSide = 4;
-// The universe, a layer of z a block from the bottom up, rows of y from the front, x across;
-// '.' dead, 'b' blue, 'r' red, 'g' green.
+// A stepped pyramid that shows each colour's three shaded faces at the start-up view: the layers
+// z = 1 (the floor) to 4, each as rows y = 1 to 4 of cells x = 1 to 4; '.' dead, 'b' blue,
+// 'r' red, 'g' green.
 constexpr const char* kLayers[kSide][kSide] = {
     {"bbbb", "bbbb", "bbbb", "bbbb"},
     {"rrr.", "rr..", "r...", "...."},
