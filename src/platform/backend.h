@@ -38,9 +38,10 @@ bool MainLoopWaiting();
 void ResetCloseRequest();               // tests and backend resets: nothing outstanding, no loop waiting
 
 // Files dropped onto the window (host paths). They are kept only while the main loop waits for a
-// control, for it to open one after another; a drop on a menu, box, dialog or run does nothing.
+// control, for it to open one after another; a drop on a menu, box, dialog or run does nothing,
+// and the main loop forgets those that came during a press.
 void DropFile(const std::string& hostPath);  // backends
 bool TakeDroppedFile(std::string& hostPath);  // main loop: the oldest one not yet taken
-void ForgetDroppedFiles();                    // tests and backend resets
+void ForgetDroppedFiles();                    // main loop after a press; tests and backend resets
 
 }  // namespace platform

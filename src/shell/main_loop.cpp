@@ -224,9 +224,11 @@ void RunMainLoop() {
   std::uint8_t fullScreenToggle = 0;
   ui::MouseState& m = ui::mouse;
   do {
+    bool pressed = false;
     {
       const WaitingForAControl waiting;
       ui::PollMouse(m.x, m.y, m.buttons);
+      pressed = m.buttons != 0;
       for (std::size_t i = 0; i < kControlCount; ++i) {
         const ui::Button& c = screen::kControls[i];
         if (i == kFullScreen)
@@ -242,7 +244,13 @@ void RunMainLoop() {
         break;
       }
     }
-    if (std::string dropped; platform::TakeDroppedFile(dropped)) OpenOutsideFile(dropped);
+    // A file dropped while a button was held, or with the press itself, would be opened after
+    // whatever the press started (a menu, a dialog, a run) and replace what was done there; only
+    // a pass that found no button down opens one.
+    if (pressed)
+      platform::ForgetDroppedFiles();
+    else if (std::string dropped; platform::TakeDroppedFile(dropped))
+      OpenOutsideFile(dropped);
     const bool fromCloseButton = !sim::runFlags.quitRequested && platform::TakeCloseRequest();
     if (fromCloseButton) sim::runFlags.quitRequested = 1;
     if (sim::runFlags.quitRequested) ConfirmQuit(fromCloseButton);
