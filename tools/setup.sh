@@ -14,6 +14,7 @@ packages=(
   dpkg-dev man-db                    # the Debian package (dpkg-shlibdeps) and the manual pages' check
   desktop-file-utils appstream lintian shared-mime-info xdg-utils libfile-mimeinfo-perl
                                      # the installed desktop files checked as a desktop reads them
+  python3-numpy                      # numpy reads the batch runner's .npy arrays in a test
 )
 
 missing=()
