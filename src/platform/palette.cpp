@@ -77,21 +77,23 @@ Rgb PresentedColour(std::uint8_t colourIndex) {
   return {Widen(level[0]), Widen(level[1]), Widen(level[2])};
 }
 
+const std::uint8_t* PresentedIndices(bool withPointer) {
+  const std::uint8_t* src = ScreenPixels();
+  if (!withPointer || !MousePointerShown()) return src;
+  static std::uint8_t composed[kScreenWidth * kScreenHeight];
+  std::memcpy(composed, src, sizeof composed);
+  CompositePointer(composed);
+  return composed;
+}
+
 void RenderFrame(std::uint32_t* out, bool withPointer) {
   std::uint32_t lut[16];
   for (int i = 0; i < 16; ++i) {
     const Rgb c = PresentedColour(static_cast<std::uint8_t>(i));
     lut[i] = (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
   }
-  const std::uint8_t* src = ScreenPixels();
-  constexpr int kPixels = kScreenWidth * kScreenHeight;
-  if (withPointer && MousePointerShown()) {
-    static std::uint8_t composed[kPixels];
-    std::memcpy(composed, src, sizeof composed);
-    CompositePointer(composed);
-    src = composed;
-  }
-  for (int i = 0; i < kPixels; ++i) out[i] = lut[src[i] & 0x0F];
+  const std::uint8_t* src = PresentedIndices(withPointer);
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) out[i] = lut[src[i] & 0x0F];
 }
 
 }  // namespace platform

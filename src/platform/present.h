@@ -19,8 +19,11 @@ void DacRegister(std::uint8_t dacRegister, std::uint8_t& red, std::uint8_t& gree
 // The default palette registers and DAC of the 16-colour mode.
 void ResetPalette();
 
-// Renders the screen into out (kScreenWidth * kScreenHeight pixels, 0x00RRGGBB), with the mouse
-// pointer composited when it is shown and withPointer is set.
+// The screen's palette indices (kScreenWidth * kScreenHeight, row by row), with the mouse pointer
+// composited when it is shown and withPointer is set; valid until the next call or drawing.
+const std::uint8_t* PresentedIndices(bool withPointer);
+// Renders the screen into out (kScreenWidth * kScreenHeight pixels, 0x00RRGGBB), as
+// PresentedIndices gives it.
 void RenderFrame(std::uint32_t* out, bool withPointer);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/screen_png.h"
 
 #include <png.h>
+#include <zlib.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -15,32 +16,41 @@ namespace {
 
 // libpng reports errors by longjmp back here; this function holds nothing that longjmp could
 // leave half-done (no destructors, no locals changed after setjmp).
-bool WriteRows(png_structp png, png_infop info, std::FILE* file, const png_byte* rgb) {
+bool WriteRows(png_structp png, png_infop info, std::FILE* file, const png_color* palette, const png_byte* packed) {
   if (setjmp(png_jmpbuf(png)) != 0) return false;
   png_init_io(png, file);
-  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, palette, 16);
+  // Frames are written many times a second: the fastest level, and no row filters, which do
+  // not pay on palette indices.
+  png_set_compression_level(png, Z_BEST_SPEED);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
-  for (int y = 0; y < kScreenHeight; ++y) png_write_row(png, rgb + y * kScreenWidth * 3);
+  for (int y = 0; y < kScreenHeight; ++y) png_write_row(png, packed + y * kScreenWidth / 2);
   png_write_end(png, nullptr);
   return true;
 }
 
-// frame: 0x00RRGGBB, row by row.
-bool WriteRgbPng(const std::string& path, const std::uint32_t* frame, bool replace) {
-  std::vector<png_byte> rgb(kScreenWidth * kScreenHeight * 3);
-  for (std::size_t i = 0; i < rgb.size() / 3; ++i) {
-    rgb[i * 3 + 0] = static_cast<png_byte>(frame[i] >> 16);
-    rgb[i * 3 + 1] = static_cast<png_byte>(frame[i] >> 8);
-    rgb[i * 3 + 2] = static_cast<png_byte>(frame[i]);
+// indices: palette indices 0..15, row by row, written as a 4-bit palette PNG in the colours the
+// palette shows now.
+bool WritePalettePng(const std::string& path, const std::uint8_t* indices, bool replace) {
+  png_color palette[16];
+  for (int i = 0; i < 16; ++i) {
+    const Rgb c = PresentedColour(static_cast<std::uint8_t>(i));
+    palette[i] = {c.r, c.g, c.b};
   }
+  // Two pixels a byte, the left one in the high half.
+  std::vector<png_byte> packed(kScreenWidth * kScreenHeight / 2);
+  for (std::size_t i = 0; i < packed.size(); ++i)
+    packed[i] = static_cast<png_byte>((indices[2 * i] & 0x0F) << 4 | (indices[2 * i + 1] & 0x0F));
 
   // "x": created here or not at all, so a file that appeared meanwhile is not overwritten.
   std::FILE* file = std::fopen(path.c_str(), replace ? "wb" : "wbx");
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = png && info && WriteRows(png, info, file, rgb.data());
+  bool ok = png && info && WriteRows(png, info, file, palette, packed.data());
   png_destroy_write_struct(&png, &info);
   if (std::fclose(file) != 0) ok = false;
   if (!ok) std::remove(path.c_str());
@@ -50,18 +60,11 @@ bool WriteRgbPng(const std::string& path, const std::uint32_t* frame, bool repla
 }  // namespace
 
 bool WriteScreenPng(const std::string& hostPath, bool withPointer, bool replace) {
-  std::vector<std::uint32_t> frame(kScreenWidth * kScreenHeight);
-  RenderFrame(frame.data(), withPointer);
-  return WriteRgbPng(hostPath, frame.data(), replace);
+  return WritePalettePng(hostPath, PresentedIndices(withPointer), replace);
 }
 
 bool WriteIndexedPng(const std::string& hostPath, const std::uint8_t* indices) {
-  std::vector<std::uint32_t> frame(kScreenWidth * kScreenHeight);
-  for (std::size_t i = 0; i < frame.size(); ++i) {
-    const Rgb c = PresentedColour(indices[i]);
-    frame[i] = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
-  }
-  return WriteRgbPng(hostPath, frame.data(), true);
+  return WritePalettePng(hostPath, indices, true);
 }
 
 ShortText FreeScreenshotName() {

@@ -9,12 +9,13 @@
 
 namespace platform {
 
-// The presented frame (palette applied, the mouse pointer composited when it is shown and
-// withPointer is set) as an RGB PNG of 640 x 480 at the host path. With replace off an existing
-// file is never touched and the write fails. False when the file could not be written.
+// The presented frame (the mouse pointer composited when it is shown and withPointer is set) as
+// a 4-bit palette PNG of 640 x 480 in the palette's colours at the host path. With replace off
+// an existing file is never touched and the write fails. False when the file could not be
+// written.
 bool WriteScreenPng(const std::string& hostPath, bool withPointer, bool replace = true);
-// A frame of palette indices (640 x 480, row by row) as an RGB PNG in the colours the palette
-// shows now, without the pointer. False when the file could not be written.
+// A frame of palette indices (640 x 480, row by row) as a 4-bit palette PNG in the colours the
+// palette shows now, without the pointer. False when the file could not be written.
 bool WriteIndexedPng(const std::string& hostPath, const std::uint8_t* indices);
 
 // The first of VEXA0001.PNG, VEXA0002.PNG, ... VEXA9999.PNG that names no entry of the current

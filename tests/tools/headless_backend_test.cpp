@@ -257,6 +257,8 @@ class Screenshot : public HeadlessBackend {
   }
 };
 
+// Written as 4-bit palette indices, the frame decodes to the colours the screen presents, pixel
+// for pixel, each of the 16 colours at even and odd columns.
 TEST_F(Screenshot, ThePngIsThePresentedFrame) {
   OpenScreen();
   platform::SetFillStyle(platform::SolidFill, 4);
@@ -264,10 +266,17 @@ TEST_F(Screenshot, ThePngIsThePresentedFrame) {
   platform::PutPixelAbs(639, 479, 15);
   platform::SetPalette(2, 63);  // colour 2 now shows white, though no pixel changes
   platform::PutPixelAbs(0, 0, 2);
+  for (int i = 0; i < 16; ++i)
+    for (int x = 0; x < 3; ++x) platform::PutPixelAbs(100 + 3 * i + x, 200, static_cast<std::uint8_t>(i));
   std::vector<std::uint32_t> frame(640 * 480);
   platform::RenderFrame(frame.data(), false);
 
   ASSERT_TRUE(platform::WriteScreenPng(Path("frame.png"), false));
+  std::ifstream file(Path("frame.png"), std::ios::binary);
+  std::string head(26, '\0');
+  file.read(head.data(), 26);
+  EXPECT_EQ(head[24], 4) << "bits a pixel";
+  EXPECT_EQ(head[25], 3) << "colour type: palette";
   test_png::Image image;
   ASSERT_TRUE(test_png::Read(Path("frame.png"), image));
   ASSERT_EQ(image.width, 640);
@@ -288,6 +297,9 @@ TEST_F(Screenshot, ThePointerAppearsOnlyWhenAskedFor) {
   test_png::Image with, without;
   ASSERT_TRUE(test_png::Read(Path("with.png"), with));
   ASSERT_TRUE(test_png::Read(Path("without.png"), without));
+  std::vector<std::uint32_t> shown(640 * 480);
+  platform::RenderFrame(shown.data(), true);
+  EXPECT_EQ(with.pixels, shown);
   int differing = 0;
   for (std::size_t i = 0; i < with.pixels.size(); ++i) {
     if (with.pixels[i] == without.pixels[i]) continue;
