@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/replacement.h"
 #include "platform/short_text.h"
 
 namespace platform {
@@ -48,16 +49,14 @@ inline constexpr std::int16_t kNoMoreFiles = 18;
 inline constexpr std::int16_t kDiskReadError = 100;
 inline constexpr std::int16_t kDiskWriteError = 101;
 
-// An open file. A replacing file writes to a new file beside its target, and Close puts it in
-// place only when every write went through, so a failed save never harms the file it replaces
-// and leaves nothing behind.
+// An open file. A replacing file is written beside its target (platform/replacement.h), and
+// Close puts it in place only when every write went through, so a failed save never harms the
+// file it replaces and leaves nothing behind.
 struct DosFile {
   int handle = -1;  // host descriptor; -1 when closed
   std::uint8_t writing = 0;
-  std::uint8_t replacing = 0;
-  std::uint8_t writeFailed = 0;
-  std::string hostPath;  // the file itself, its links followed when replacing
-  std::string tempPath;  // the replacement's name while it has one (none while it is unnamed)
+  Replacement replacement;  // under way while its descriptor is the handle
+  std::string hostPath;     // the file itself, its links followed when replacing
 };
 
 // Opens an existing regular file for reading; anything else (a directory, a pipe, a device) is

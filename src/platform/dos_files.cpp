@@ -1,20 +1,14 @@
 // The DOS file services over POSIX: open, create, replace, read, write, close and the status.
 //
 // Only regular files are opened, and never in a way that could block: a pipe, device or socket
-// bearing a file's name is no file to DOS. A replacement is written beside the file it replaces,
-// without a name where the host allows it, so that nothing half-written can ever be left behind;
-// it is named and renamed over its target only once it is complete on the disk. A link is
-// replaced at the file it points to, so the link stays a link. A limit of the file size fails
-// the write instead of ending the program.
+// bearing a file's name is no file to DOS. A replacement (platform/replacement.h) is written
+// beside the file it replaces and takes its place only once it is complete on the disk; a link
+// is replaced at the file it points to, so the link stays a link.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <csignal>
-#include <cstdlib>
-#include <limits>
 #include <string>
 
 #include "platform/detail/dos_internal.h"
@@ -25,9 +19,6 @@ namespace platform {
 namespace {
 
 std::int16_t lastStatus = kDosOk;
-std::int64_t diskSpaceLeft = -1;
-// Links followed before a chain counts as a loop, as the host counts them.
-constexpr int kMostLinks = 40;
 
 std::int16_t StatusOfErrno(int error, std::int16_t otherwise) {
   switch (error) {
@@ -47,24 +38,7 @@ std::int16_t StatusOfErrno(int error, std::int16_t otherwise) {
 void ForgetFile(DosFile& file) {
   file.handle = -1;
   file.writing = 0;
-  file.replacing = 0;
-  file.writeFailed = 0;
   file.hostPath.clear();
-  file.tempPath.clear();
-}
-
-// The mode a newly created file gets from the process's umask.
-mode_t NewFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-// Past a file-size limit the host ends the process with SIGXFSZ unless the signal is ignored;
-// ignored, the write fails with EFBIG like any full disk.
-void IgnoreFileSizeSignal() {
-  static const bool ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-  static_cast<void>(ignored);
 }
 
 // DOS makes a new file only under a DOS name, the name it is then listed by. An existing host
@@ -78,59 +52,6 @@ bool NameDosCannotCreate(const ShortText& name, const std::string& host) {
   for (std::size_t i = start; i < name.length; ++i)
     if (name[i] == '\\' || name[i] == '/') start = i + 1;
   return !IsDosName(name.Bytes().substr(start));
-}
-
-std::string DirectoryOf(const std::string& hostPath) {
-  std::size_t slash = hostPath.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return hostPath.substr(0, slash);
-}
-
-// The path a file is written at once its links are followed (a missing file at the end is the
-// file to create); false for a loop of links.
-bool FollowLinks(std::string& path) {
-  for (int hops = 0; hops <= kMostLinks; ++hops) {
-    struct stat st{};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    std::string target(PATH_MAX, '\0');
-    ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-    if (n <= 0 || n >= PATH_MAX) return false;
-    target.resize(static_cast<std::size_t>(n));
-    path = target[0] == '/' ? target : JoinHostPath(DirectoryOf(path), target);
-  }
-  return false;
-}
-
-// A new file in dir for a replacement. Without a name (O_TMPFILE) where the host can give it
-// one later through /proc; else a hidden file of a name of its own, in tempPath.
-int OpenReplacement(const std::string& dir, std::string& tempPath) {
-  tempPath.clear();
-#ifdef O_TMPFILE
-  if (::access("/proc/self/fd", X_OK) == 0) {
-    int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
-  }
-#endif
-  tempPath = JoinHostPath(dir, ".vexa-save-XXXXXX");
-  int fd = ::mkstemp(tempPath.data());
-  if (fd < 0) tempPath.clear();
-  return fd;
-}
-
-// Gives a finished unnamed replacement a hidden name beside its target.
-bool NameReplacement(int fd, const std::string& dir, std::string& tempPath) {
-  static unsigned serial = 0;
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = JoinHostPath(dir, ".vexa-save-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      tempPath = name;
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  return false;
 }
 
 // The host path of name; false, with the status set, when it names no path.
@@ -161,11 +82,9 @@ std::int16_t IOResult() {
   return s;
 }
 
-void SimulateDiskSpace(std::int64_t bytes) { diskSpaceLeft = bytes; }
-
 void ResetDosServices() {
   lastStatus = kDosOk;
-  diskSpaceLeft = -1;
+  SimulateDiskSpace(-1);
   ClearDosError();
   ForgetLastShownDirectory();
   ForgetShownNames();
@@ -224,7 +143,6 @@ bool MayWriteOver(const std::string& host, const struct stat& st) {
 
 void CreateForWriting(DosFile& file, const ShortText& name) {
   ForgetFile(file);
-  IgnoreFileSizeSignal();
   std::string host;
   if (!HostPathToCreate(name, host)) return;
   struct stat st{};
@@ -245,41 +163,16 @@ void CreateForWriting(DosFile& file, const ShortText& name) {
 
 void CreateReplacing(DosFile& file, const ShortText& name) {
   ForgetFile(file);
-  IgnoreFileSizeSignal();
   std::string host;
   if (!HostPathToCreate(name, host)) return;
-  if (!FollowLinks(host)) {
-    SetStatus(kPathNotFound);
+  const int error = BeginReplacement(file.replacement, host, AtTheName::FollowLinks);
+  if (error != 0) {
+    SetStatus(error == ENOENT ? kPathNotFound : StatusOfErrno(error, kAccessDenied));
     return;
   }
-  mode_t mode = NewFileMode();
-  struct stat st{};
-  const bool exists = ::stat(host.c_str(), &st) == 0;
-  if (exists) {
-    if (!MayWriteOver(host, st)) {
-      SetStatus(kAccessDenied);
-      return;
-    }
-    mode = st.st_mode & 07777;
-  }
-  std::string temp;
-  int fd = OpenReplacement(DirectoryOf(host), temp);
-  if (fd < 0) {
-    SetStatus(errno == ENOENT ? kPathNotFound : StatusOfErrno(errno, kAccessDenied));
-    return;
-  }
-  // The replacement keeps the owner and the permissions of the file it replaces; only a
-  // privileged process may give a file to another owner, anyone else keeps it as their own.
-  if (exists) {
-    int kept = ::fchown(fd, st.st_uid, st.st_gid);
-    static_cast<void>(kept);
-  }
-  ::fchmod(fd, mode);
-  file.handle = fd;
+  file.handle = file.replacement.fd;
   file.writing = 1;
-  file.replacing = 1;
-  file.hostPath = host;
-  file.tempPath = temp;
+  file.hostPath = file.replacement.target;
   SetStatus(kDosOk);
 }
 
@@ -309,22 +202,12 @@ void BlockWrite(DosFile& file, const void* buffer, std::uint16_t count, std::uin
     SetStatus(kInvalidHandle);
     return;
   }
-  std::uint16_t allowed = count;
-  if (diskSpaceLeft >= 0 && diskSpaceLeft < count) allowed = static_cast<std::uint16_t>(diskSpaceLeft);
-  const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-  while (done < allowed) {
-    ssize_t n = ::write(file.handle, bytes + done, allowed - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done = static_cast<std::uint16_t>(done + n);
-  }
-  if (diskSpaceLeft >= 0) diskSpaceLeft -= done;
-  if (done < count) {
-    file.writeFailed = 1;
-    SetStatus(kDiskWriteError);
-    return;
-  }
-  SetStatus(kDosOk);
+  std::size_t written = 0;
+  const int error = WriteAll(file.handle, buffer, count, written);
+  // A replacement with a write that failed never takes its target's place.
+  if (error != 0) file.replacement.failed = true;
+  done = static_cast<std::uint16_t>(written);
+  SetStatus(error == 0 ? kDosOk : kDiskWriteError);
 }
 
 void Close(DosFile& file) {
@@ -332,24 +215,14 @@ void Close(DosFile& file) {
     SetStatus(kInvalidHandle);
     return;
   }
-  if (!file.replacing) {
-    std::int16_t status = ::close(file.handle) == 0 ? kDosOk : kDiskWriteError;
-    ForgetFile(file);
-    SetStatus(status);
-    return;
+  std::int16_t status = kDosOk;
+  if (file.replacement.fd >= 0) {
+    status = CommitReplacement(file.replacement) == 0 ? kDosOk : kDiskWriteError;
+  } else if (::close(file.handle) != 0) {
+    status = kDiskWriteError;
   }
-  // Only a replacement that is whole on the disk may take the old file's place.
-  bool whole = !file.writeFailed && ::fsync(file.handle) == 0;
-  if (whole && file.tempPath.empty()) whole = NameReplacement(file.handle, DirectoryOf(file.hostPath), file.tempPath);
-  whole = (::close(file.handle) == 0) && whole;
-  if (whole && ::rename(file.tempPath.c_str(), file.hostPath.c_str()) == 0) {
-    ForgetFile(file);
-    SetStatus(kDosOk);
-    return;
-  }
-  if (!file.tempPath.empty()) ::unlink(file.tempPath.c_str());
   ForgetFile(file);
-  SetStatus(kDiskWriteError);
+  SetStatus(status);
 }
 
 void Discard(DosFile& file) {
@@ -357,8 +230,11 @@ void Discard(DosFile& file) {
     SetStatus(kInvalidHandle);
     return;
   }
-  ::close(file.handle);
-  if (file.replacing && !file.tempPath.empty()) ::unlink(file.tempPath.c_str());
+  if (file.replacement.fd >= 0) {
+    AbandonReplacement(file.replacement);
+  } else {
+    ::close(file.handle);
+  }
   ForgetFile(file);
   SetStatus(kDosOk);
 }
