@@ -1,24 +1,42 @@
 #include "platform/screen_png.h"
 
 #include <png.h>
-#include <zlib.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/present.h"
+#include "platform/replacement.h"
 
 namespace platform {
 namespace {
 
+// libpng's messages come here instead of its own lines on standard error: an error ends the
+// encode, which its caller reports as a file that could not be written; a warning changes
+// nothing of the picture and is dropped.
+[[noreturn]] void OnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+
 // libpng reports errors by longjmp back here; this function holds nothing that longjmp could
 // leave half-done (no destructors, no locals changed after setjmp).
-bool WriteRows(png_structp png, png_infop info, std::FILE* file, const png_color* palette, const png_byte* packed) {
+bool EncodeRows(png_structp png, png_infop info, std::vector<std::uint8_t>* out, const png_color* palette,
+                const png_byte* packed) {
   if (setjmp(png_jmpbuf(png)) != 0) return false;
-  png_init_io(png, file);
+  png_set_write_fn(png, out, AppendBytes, NoFlush);
   png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, palette, 16);
@@ -32,9 +50,9 @@ bool WriteRows(png_structp png, png_infop info, std::FILE* file, const png_color
   return true;
 }
 
-// indices: palette indices 0..15, row by row, written as a 4-bit palette PNG in the colours the
-// palette shows now.
-bool WritePalettePng(const std::string& path, const std::uint8_t* indices, bool replace) {
+// indices: palette indices 0..15, row by row, as a 4-bit palette PNG in the colours the palette
+// shows now.
+bool EncodePalettePng(const std::uint8_t* indices, std::vector<std::uint8_t>& out) {
   png_color palette[16];
   for (int i = 0; i < 16; ++i) {
     const Rgb c = PresentedColour(static_cast<std::uint8_t>(i));
@@ -45,26 +63,46 @@ bool WritePalettePng(const std::string& path, const std::uint8_t* indices, bool 
   for (std::size_t i = 0; i < packed.size(); ++i)
     packed[i] = static_cast<png_byte>((indices[2 * i] & 0x0F) << 4 | (indices[2 * i + 1] & 0x0F));
 
-  // "x": created here or not at all, so a file that appeared meanwhile is not overwritten.
-  std::FILE* file = std::fopen(path.c_str(), replace ? "wb" : "wbx");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  out.clear();
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = png && info && WriteRows(png, info, file, palette, packed.data());
+  const bool ok = png && info && EncodeRows(png, info, &out, palette, packed.data());
   png_destroy_write_struct(&png, &info);
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) std::remove(path.c_str());
   return ok;
+}
+
+// The file written beside its name and put there whole; a link at the name is replaced, never
+// written through. errno tells why it failed.
+bool WritePngFile(const std::string& path, const std::uint8_t* indices, bool replace) {
+  std::vector<std::uint8_t> png;
+  if (!EncodePalettePng(indices, png)) {
+    errno = ENOMEM;
+    return false;
+  }
+  Replacement file;
+  int error = BeginReplacement(file, path, AtTheName::ReplaceLinks);
+  if (error == 0) error = WriteReplacement(file, png.data(), png.size());
+  if (error == 0) {
+    error = CommitReplacement(file, replace);
+  } else {
+    AbandonReplacement(file);
+  }
+  errno = error;
+  return error == 0;
 }
 
 }  // namespace
 
+bool EncodeScreenPng(std::vector<std::uint8_t>& png, bool withPointer) {
+  return EncodePalettePng(PresentedIndices(withPointer), png);
+}
+
 bool WriteScreenPng(const std::string& hostPath, bool withPointer, bool replace) {
-  return WritePalettePng(hostPath, PresentedIndices(withPointer), replace);
+  return WritePngFile(hostPath, PresentedIndices(withPointer), replace);
 }
 
 bool WriteIndexedPng(const std::string& hostPath, const std::uint8_t* indices) {
-  return WritePalettePng(hostPath, indices, true);
+  return WritePngFile(hostPath, indices, true);
 }
 
 ShortText FreeScreenshotName() {
