@@ -6,7 +6,7 @@
 #include "dialogs/detail/editor_state.h"
 #include "dialogs/detail/editor_steps.h"
 #include "dialogs/detail/plane_grid.h"
-#include "files/file_selector.h"
+#include "dialogs/file_selector.h"
 #include "screen/main_screen.h"
 #include "screen/shell_areas.h"
 #include "screen/view_area.h"
@@ -106,7 +106,7 @@ void TrackControls(PlaneEditorState& editor, EditorLoop& loop, std::int16_t x, s
 
 void LoadImage(PlaneEditorState& editor, EditorLoop& loop) {
   bool failed = true;
-  files::RunFileSelector(true, true, failed);
+  RunFileSelector(FileSelectorMode::LoadImage, failed);
   if (failed) return;
   ShowChangedPlane(editor);
   {
@@ -145,7 +145,7 @@ void RunStep(PlaneEditorState& editor, EditorLoop& loop) {
       ui::WaitForRelease();
       break;
     case EditorStep::kSave:
-      files::RunFileSelector(false, true, failed);
+      RunFileSelector(FileSelectorMode::SaveImage, failed);
       ui::WaitForRelease();
       break;
     case EditorStep::kClearPlane:

@@ -5,7 +5,7 @@
 #include "dialogs/detail/rule_row.h"
 #include "dialogs/detail/rule_text.h"
 #include "dialogs/detail/rules_layout.h"
-#include "files/file_selector.h"
+#include "dialogs/file_selector.h"
 #include "platform/graph.h"
 #include "screen/shell_areas.h"
 #include "screen/view_area.h"
@@ -236,7 +236,7 @@ void Act(const RulesDialogState& state, const Clicks& c) {
     return;
   }
   if (c.bottom[L::kLoad]) {
-    files::RunFileSelector(true, false, failed);
+    RunFileSelector(FileSelectorMode::LoadConfiguration, failed);
     // A refused or abandoned load changed nothing, and the selector put back what lay beneath it.
     if (failed) return;
     const ui::HiddenPointer hidden;
@@ -246,7 +246,7 @@ void Act(const RulesDialogState& state, const Clicks& c) {
     return;
   }
   if (c.bottom[L::kSave]) {
-    files::RunFileSelector(false, false, failed);
+    RunFileSelector(FileSelectorMode::SaveConfiguration, failed);
     return;
   }
   for (int j = 1; j <= sim::kRulesPerGroup; ++j) {

@@ -1,79 +1,13 @@
 #include "files/file_formats.h"
 
-#include <array>
 #include <cstring>
 
 #include "platform/dos.h"
 #include "sim/model.h"
-#include "ui/message_box.h"
-#include "ui/mouse.h"
-#include "ui/saved_area.h"
-#include "view/view_settings.h"
 
 namespace files {
 
-namespace {
-
 using platform::ShortText;
-
-// The pointer goes to the screen centre after every error box of the file operations.
-void ShowFileError(const ShortText& text) {
-  ui::ShowMouse(false);
-  ui::ShowNotice("FEHLER"_cp, text, 1);
-  ui::SetMousePosition(320, 240);
-}
-
-void ShowPleaseWait(const ShortText& title) {
-  ui::ShowMouse(false);
-  ui::ShowNotice(title, "BITTE WARTEN"_cp, 9);
-}
-
-// An existing file of the kind is never replaced without the question, listed or not: past the
-// listing's limit the listing no longer holds every such file.
-bool OfTheKind(const ShortText& name, bool isImage) {
-  const ShortText extension = KindExtension(isImage);
-  if (name.length < extension.length) return false;
-  return name.Bytes().substr(name.length - extension.length) == extension.Bytes();
-}
-
-// The file's first bytes, at most `capacity`. A read that fails part way gives the bytes before
-// the failure, which is all a decode of them may go by.
-std::uint16_t ReadUpTo(platform::DosFile& file, std::uint8_t* bytes, std::uint16_t capacity) {
-  std::uint16_t done = 0;
-  platform::BlockRead(file, bytes, capacity, done);
-  platform::IOResult();
-  return done;
-}
-
-void LoadImage(platform::DosFile& file, bool& failed) {
-  static std::array<std::uint8_t, kMaxImageSize> bytes;
-  static DecodedImage image;
-  const std::uint16_t size = ReadUpTo(file, bytes.data(), kMaxImageSize);
-  if (DecodeImage({bytes.data(), size}, image) != FormatFault::None) {
-    failed = true;
-    ShowFileError("FALSCHES DATEIFORMAT"_cp);
-    return;
-  }
-  ShowPleaseWait("Laden..."_cp);
-  ApplyImage(image);
-  failed = false;
-}
-
-void LoadConfiguration(platform::DosFile& file, bool& failed) {
-  std::array<std::uint8_t, kConfigurationSize> bytes{};
-  sim::RuleTable rules{};
-  const std::uint16_t size = ReadUpTo(file, bytes.data(), kConfigurationSize);
-  if (DecodeConfiguration({bytes.data(), size}, rules) != FormatFault::None) {
-    failed = true;
-    ShowFileError("FALSCHES DATEIFORMAT"_cp);
-    return;
-  }
-  ShowPleaseWait("Laden..."_cp);
-  ApplyConfiguration(rules);
-  failed = false;
-}
-
-}  // namespace
 
 ShortText KindExtension(bool isImage) { return isImage ? "BLD"_cp : "KFG"_cp; }
 
@@ -99,18 +33,65 @@ bool CanCreateFile(const ShortText& name) {
   return true;
 }
 
+FileResult ReadImage(Input& in, DecodedImage& image) {
+  std::array<std::uint8_t, kMaxImageSize> bytes;
+  std::size_t header = 0, cells = 0;
+  if (FileResult r = in.Read(bytes.data(), kImageHeaderSize, header); !r.ok()) return r;
+  // The header alone is refused for what it says itself; whole, it calls for its cells.
+  FormatFault fault = DecodeImage({bytes.data(), header}, image);
+  if (fault == FormatFault::CellsCut) {
+    const std::size_t count = std::size_t{bytes[1]} * bytes[2] * bytes[3];
+    if (FileResult r = in.Read(bytes.data() + kImageHeaderSize, count, cells); !r.ok()) return r;
+    fault = DecodeImage({bytes.data(), header + cells}, image);
+  }
+  if (fault != FormatFault::None) return {Fault::BadFormat, 0, fault};
+  return {};
+}
+
+FileResult ReadConfiguration(Input& in, sim::RuleTable& rules) {
+  std::array<std::uint8_t, kConfigurationSize> bytes;
+  std::size_t got = 0;
+  if (FileResult r = in.Read(bytes.data(), bytes.size(), got); !r.ok()) return r;
+  if (const FormatFault fault = DecodeConfiguration({bytes.data(), got}, rules); fault != FormatFault::None)
+    return {Fault::BadFormat, 0, fault};
+  return {};
+}
+
+FileResult ReadImageFile(const std::string& path, DecodedImage& image, const ReadRule& rule) {
+  Input in;
+  if (FileResult r = in.Open(path, rule); !r.ok()) return r;
+  return ReadImage(in, image);
+}
+
+FileResult ReadConfigurationFile(const std::string& path, sim::RuleTable& rules, const ReadRule& rule) {
+  Input in;
+  if (FileResult r = in.Open(path, rule); !r.ok()) return r;
+  return ReadConfiguration(in, rules);
+}
+
+FileResult LoadImage(const ShortText& name, DecodedImage& image) {
+  Input in;
+  if (FileResult r = in.OpenDos(name); !r.ok()) return r;
+  return ReadImage(in, image);
+}
+
+FileResult LoadConfiguration(const ShortText& name, sim::RuleTable& rules) {
+  Input in;
+  if (FileResult r = in.OpenDos(name); !r.ok()) return r;
+  return ReadConfiguration(in, rules);
+}
+
 void ApplyImage(const DecodedImage& image) {
   sim::generationCounter = 0;
   sim::universe.extents = image.extents;
   sim::universe.current = image.cells;
   sim::universe.next = image.cells;
-  view::ComputeViewTransform();
 }
 
 void ApplyConfiguration(const sim::RuleTable& rules) { sim::ruleTable = rules; }
 
-std::uint16_t EncodeImage(std::array<std::uint8_t, kMaxImageSize>& out) {
-  const sim::UniverseExtents& e = sim::universe.extents;
+std::uint16_t EncodeImage(const sim::Universe& universe, std::array<std::uint8_t, kMaxImageSize>& out) {
+  const sim::UniverseExtents& e = universe.extents;
   std::size_t at = 0;
   out[at++] = kImageMarker;
   out[at++] = e.x;
@@ -118,7 +99,7 @@ std::uint16_t EncodeImage(std::array<std::uint8_t, kMaxImageSize>& out) {
   out[at++] = e.z;
   for (int x = 1; x <= e.x; ++x)
     for (int y = 1; y <= e.y; ++y)
-      for (int z = 1; z <= e.z; ++z) out[at++] = sim::universe.current[sim::SlotIndex(x, y, z)];
+      for (int z = 1; z <= e.z; ++z) out[at++] = universe.current[sim::SlotIndex(x, y, z)];
   return static_cast<std::uint16_t>(at);
 }
 
@@ -126,79 +107,26 @@ void EncodeConfiguration(const sim::RuleTable& rules, std::uint8_t* out) {
   std::memcpy(out, &rules, kConfigurationSize);
 }
 
-void LoadFromFile(const ShortText& name, bool isImage, bool& failed) {
-  ui::ShowMouse(false);
-  platform::DosFile file;
-  if (FileExists(name)) platform::OpenForReading(file, name);
-  if (file.handle < 0) {
-    platform::IOResult();
-    failed = true;
-    ShowFileError("DATEI NICHT GEFUNDEN"_cp);
-  } else {
-    if (isImage) {
-      LoadImage(file, failed);
-    } else {
-      LoadConfiguration(file, failed);
-    }
-    platform::Close(file);
-    platform::IOResult();
-  }
-  ui::ShowMouse(true);
-}
-
-void SaveToFile(const ShortText& name, bool isImage, const ShortText* listed, std::uint8_t listedCount,
-                bool& failed) {
-  bool isListed = false;
-  for (std::uint8_t i = 0; i < listedCount && !isListed; ++i) isListed = listed[i] == name;
-
-  if ((isListed || OfTheKind(name, isImage)) && FileExists(name)) {
-    ui::SetMousePosition(320, 240);
-    ui::ShowMouse(false);
-    std::uint8_t answer = 0;
-    ui::AskYesNo("WARNUNG"_cp, "DATEI EXISTIERT. ÜBERSCHREIBEN?"_cp, answer);
-    ui::ShowMouse(false);
-    if (!answer) return;
-  }
-  if (!CanCreateFile(name)) {
-    // A listed name that cannot be a file (a directory) is passed over without a word.
-    if (isListed) return;
-    failed = true;
-    ShowFileError("DATEI KANN NICHT ERSTELLT WERDEN"_cp);
-    return;
-  }
-  ui::SavedArea waiting;
-  ui::ShowMouse(false);
-  ui::ShowNotice("Speichern..."_cp, "BITTE WARTEN"_cp, waiting);
-
-  static std::array<std::uint8_t, kMaxImageSize> bytes;
-  std::uint16_t count = 0;
+FileResult SaveProgramFile(const ShortText& name, bool isImage) {
+  std::array<std::uint8_t, kMaxImageSize> bytes;
+  std::uint16_t count = kConfigurationSize;
   if (isImage) {
-    count = EncodeImage(bytes);
+    count = EncodeImage(sim::universe, bytes);
   } else {
     EncodeConfiguration(sim::ruleTable, bytes.data());
-    count = kConfigurationSize;
   }
   platform::DosFile file;
   platform::CreateReplacing(file, name);
-  bool written = platform::IOResult() == 0;
-  if (written) {
-    std::uint16_t done = 0;
-    platform::BlockWrite(file, bytes.data(), count, done);
-    platform::IOResult();
-    // The old file gives way only to a complete new one.
-    platform::Close(file);
-    written = platform::IOResult() == 0;
-  }
-  if (!written) {
-    // The dialog is to look as it did before the attempt.
-    ui::RestoreArea(waiting);
-    failed = true;
-    ShowFileError("DATEI KANN NICHT ERSTELLT WERDEN"_cp);
-    return;
-  }
-  // The waiting box stands until the file selector puts back the screen beneath itself.
-  ui::DiscardArea(waiting);
-  failed = false;
+  if (const std::int16_t status = platform::IOResult(); status != 0)
+    return Failed(Fault::CannotCreate, platform::ErrnoOfStatus(status));
+  std::uint16_t done = 0;
+  platform::BlockWrite(file, bytes.data(), count, done);
+  platform::IOResult();
+  // The old file gives way only to a complete new one.
+  platform::Close(file);
+  if (const std::int16_t status = platform::IOResult(); status != 0)
+    return Failed(Fault::WriteFailed, platform::ErrnoOfStatus(status));
+  return {};
 }
 
 }  // namespace files

@@ -194,6 +194,18 @@ int BeginReplacement(Replacement& r, const std::string& path, AtTheName links) {
   return 0;
 }
 
+int CheckFolderTakesFiles(const std::string& folder) {
+  std::string temp;
+  const int fd = OpenBeside(folder, temp);
+  if (fd < 0) return errno;
+  ::close(fd);
+  if (!temp.empty()) {
+    ::unlink(temp.c_str());
+    ForgetName(temp);
+  }
+  return 0;
+}
+
 int WriteReplacement(Replacement& r, const void* bytes, std::size_t count) {
   if (r.fd < 0) return EBADF;
   std::size_t done = 0;

@@ -47,6 +47,10 @@ int CommitReplacement(Replacement& r, bool mayReplace = true);
 // Drops the replacement; the target is as it was.
 void AbandonReplacement(Replacement& r);
 
+// Whether a replacement can be begun in the folder: 0, or the errno that refuses it. Nothing
+// stays behind.
+int CheckFolderTakesFiles(const std::string& folder);
+
 // Writes all count bytes to the descriptor, retrying after interruptions; done is how many went
 // through. Every write of a file goes through here, so a simulated full disk holds for all.
 int WriteAll(int fd, const void* bytes, std::size_t count, std::size_t& done);

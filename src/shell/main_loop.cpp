@@ -4,11 +4,11 @@
 #include <string>
 
 #include "dialogs/cell_spacing_dialog.h"
+#include "dialogs/file_selector.h"
 #include "dialogs/info_box.h"
 #include "dialogs/neighbourhood_dialog.h"
 #include "dialogs/plane_editor.h"
 #include "dialogs/rules_dialog.h"
-#include "files/file_selector.h"
 #include "platform/backend.h"
 #include "platform/graph.h"
 #include "screen/main_screen.h"
@@ -83,7 +83,7 @@ void NewUniverse() {
 
 void LoadImage() {
   bool failed = true;
-  files::RunFileSelector(true, true, failed);
+  dialogs::RunFileSelector(dialogs::FileSelectorMode::LoadImage, failed);
   const ui::HiddenPointer hidden;
   if (!failed) {
     screen::DrawStatusPanelUnlessFullScreen();
@@ -98,9 +98,9 @@ void RunFileMenu() {
   switch (choice) {
     case 1: NewUniverse(); break;
     case 2: LoadImage(); break;
-    case 3: files::RunFileSelector(false, true, failed); break;
-    case 4: files::RunFileSelector(true, false, failed); break;
-    case 5: files::RunFileSelector(false, false, failed); break;
+    case 3: dialogs::RunFileSelector(dialogs::FileSelectorMode::SaveImage, failed); break;
+    case 4: dialogs::RunFileSelector(dialogs::FileSelectorMode::LoadConfiguration, failed); break;
+    case 5: dialogs::RunFileSelector(dialogs::FileSelectorMode::SaveConfiguration, failed); break;
     case 6: sim::runFlags.quitRequested = 1; break;
     default: break;
   }

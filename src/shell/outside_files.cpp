@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "files/file_formats.h"
+#include "dialogs/file_notices.h"
 #include "platform/dos.h"
 #include "screen/main_screen.h"
 #include "shell/command_line.h"
@@ -44,7 +44,7 @@ void OpenOutsideFile(const std::string& hostPath, bool isImage) {
   ui::SavedArea wholeScreen;
   ui::SaveArea(wholeScreen, {0, 0, screen::maxX, screen::maxY});
   bool failed = true;
-  files::LoadFromFile(DosNameOf(hostPath), isImage, failed);
+  dialogs::LoadFromFile(DosNameOf(hostPath), isImage, failed);
   // The load shows the pointer when it ends.
   ui::ShowMouse(false);
   ui::RestoreArea(wholeScreen);

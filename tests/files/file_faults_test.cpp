@@ -17,6 +17,7 @@
 #include <string>
 
 #include "fault_fixtures.h"
+#include "dialogs/file_notices.h"
 #include "files/file_formats.h"
 #include "files_test_support.h"
 #include "harness/input.h"
@@ -92,13 +93,13 @@ TEST_F(FaultTest, ASaveInAFolderWhosePathCannotBeReadFailsAndLandsNowhere) {
   PressForErrorBox();
   harness::RecordFrames();
   bool failed = false;
-  files::SaveToFile(T("VXFAULT1.BLD"), true, nullptr, 0, failed);
+  dialogs::SaveToFile(T("VXFAULT1.BLD"), true, nullptr, 0, failed);
   EXPECT_TRUE(failed);
   EXPECT_TRUE(ErrorShown(kCannotCreate));
   PressForErrorBox();
   harness::RecordFrames();
   failed = false;
-  files::LoadFromFile(T("ALT.BLD"), true, failed);
+  dialogs::LoadFromFile(T("ALT.BLD"), true, failed);
   EXPECT_TRUE(failed);
   EXPECT_TRUE(ErrorShown(kNotFound)) << "nothing of another folder is loaded";
   EXPECT_FALSE(fs::exists("/VXFAULT1.BLD"));
@@ -107,7 +108,7 @@ TEST_F(FaultTest, ASaveInAFolderWhosePathCannotBeReadFailsAndLandsNowhere) {
   platform::ChDir(platform::DosPathOf(Dir().Root().string()));
   ASSERT_EQ(platform::IOResult(), 0);
   failed = true;
-  files::SaveToFile(T("VXFAULT1.BLD"), true, nullptr, 0, failed);
+  dialogs::SaveToFile(T("VXFAULT1.BLD"), true, nullptr, 0, failed);
   EXPECT_FALSE(failed) << "the program goes on";
   EXPECT_EQ(ReadBytes(Path("VXFAULT1.BLD")), SavedImage());
 }
@@ -123,7 +124,7 @@ TEST_F(FaultTest, APipeOfAFilesNameIsNeverOpenedAndNeverWaitedFor) {
   PressForErrorBox();
   harness::RecordFrames();
   bool failed = false;
-  files::LoadFromFile(T("P.BLD"), true, failed);
+  dialogs::LoadFromFile(T("P.BLD"), true, failed);
   EXPECT_TRUE(failed);
   EXPECT_TRUE(ErrorShown(kNotFound));
   EXPECT_EQ(sim::universe.extents.x, 2) << "the universe is untouched";
@@ -131,14 +132,14 @@ TEST_F(FaultTest, APipeOfAFilesNameIsNeverOpenedAndNeverWaitedFor) {
   PressForErrorBox();
   harness::RecordFrames();
   failed = false;
-  files::SaveToFile(T("P.BLD"), true, nullptr, 0, failed);
+  dialogs::SaveToFile(T("P.BLD"), true, nullptr, 0, failed);
   EXPECT_TRUE(failed);
   EXPECT_TRUE(ErrorShown(kCannotCreate));
 
   const ShortText listed[] = {T("..\\"), T("ECHT.BLD"), T("P.BLD")};
   harness::RecordFrames();
   failed = false;
-  files::SaveToFile(T("P.BLD"), true, listed, 3, failed);
+  dialogs::SaveToFile(T("P.BLD"), true, listed, 3, failed);
   EXPECT_FALSE(failed) << "a listed name that cannot be a file is passed over";
   EXPECT_FALSE(BoxShown(T("FEHLER"), kCannotCreate));
   EXPECT_FALSE(BoxShown(T("Speichern..."), T("BITTE WARTEN")));
@@ -149,7 +150,7 @@ TEST_F(FaultTest, APipeOfAFilesNameIsNeverOpenedAndNeverWaitedFor) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   EXPECT_EQ(FolderContents(Dir().Root()).size(), 2u);
   failed = true;
-  files::LoadFromFile(T("ECHT.BLD"), true, failed);
+  dialogs::LoadFromFile(T("ECHT.BLD"), true, failed);
   EXPECT_FALSE(failed) << "the program goes on";
   EXPECT_EQ(sim::universe.extents.x, 5);
 }
@@ -173,13 +174,13 @@ LimitedSave SaveBeyondTheLimit(const Bytes& old) {
   PressForErrorBox();
   harness::RecordFrames();
   bool failed = false;
-  files::SaveToFile(T("ALT.BLD"), true, listed, 1, failed);
+  dialogs::SaveToFile(T("ALT.BLD"), true, listed, 1, failed);
   r.failed = failed;
   r.noticeShown = ErrorShown(kCannotCreate);
   r.oldFileKept = ReadBytes("ALT.BLD") == old;
   r.nothingElse = std::distance(fs::directory_iterator("."), fs::directory_iterator()) == 1;
   failed = true;
-  files::SaveToFile(T("VEXA0001.KFG"), false, nullptr, 0, failed);
+  dialogs::SaveToFile(T("VEXA0001.KFG"), false, nullptr, 0, failed);
   r.nextSaveDone = !failed && ReadBytes("VEXA0001.KFG").size() == 140;
   return r;
 }
@@ -309,7 +310,7 @@ TEST_F(HostNameTest, EveryHostNameIsListedUnderOneDosNameThatLoadsAndSavesItsFil
       harness::RecordFrames();
       bool failed = true;
       sim::universe.extents = {2, 2, 2};
-      files::LoadFromFile(name, true, failed);
+      dialogs::LoadFromFile(name, true, failed);
       EXPECT_EQ(failed, c.loads == nullptr);
       if (c.loads) {
         EXPECT_EQ(sim::universe.extents.x, tags_[c.loads]) << "the file loaded";
@@ -324,7 +325,7 @@ TEST_F(HostNameTest, EveryHostNameIsListedUnderOneDosNameThatLoadsAndSavesItsFil
     if (c.saves) ClickYes();
     harness::RecordFrames();
     bool failed = true;
-    files::SaveToFile(c.shown, true, listed.data(), static_cast<std::uint8_t>(listed.size()), failed);
+    dialogs::SaveToFile(c.shown, true, listed.data(), static_cast<std::uint8_t>(listed.size()), failed);
     EXPECT_EQ(failed, c.saves == nullptr);
     EXPECT_EQ(BoxShown(T("WARNUNG"), "DATEI EXISTIERT. ÜBERSCHREIBEN?"_cp), c.saves != nullptr);
     EXPECT_FALSE(BoxShown(T("FEHLER"), kCannotCreate));
@@ -351,7 +352,7 @@ TEST_F(FaultTest, ASaveOverALinkReplacesTheFileItPointsTo) {
     ClickYes();
     harness::RecordFrames();
     bool failed = true;
-    files::SaveToFile(T(name), true, listed, 5, failed);
+    dialogs::SaveToFile(T(name), true, listed, 5, failed);
     EXPECT_FALSE(failed) << name;
     EXPECT_TRUE(BoxShown(T("WARNUNG"), "DATEI EXISTIERT. ÜBERSCHREIBEN?"_cp)) << name;
   }

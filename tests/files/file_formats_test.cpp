@@ -1,5 +1,6 @@
 // The universe image and rule configuration files: their bytes, their checks, their messages and
 // what a load or a save leaves of the program's state.
+#include "dialogs/file_notices.h"
 #include "files/file_formats.h"
 
 #include <sys/stat.h>
@@ -89,7 +90,7 @@ TEST_F(FormatTest, TheDefaultUniverseSavesIn3379BytesAndLoadsBack) {
   FillPattern();
   sim::generationCounter = 17;
   bool failed = true;
-  files::SaveToFile(T("VEXA0001.BLD"), true, nullptr, 0, failed);
+  dialogs::SaveToFile(T("VEXA0001.BLD"), true, nullptr, 0, failed);
   EXPECT_FALSE(failed);
   Bytes file = ReadBytes(Path("VEXA0001.BLD"));
   ASSERT_EQ(file.size(), 3379u);
@@ -107,7 +108,7 @@ TEST_F(FormatTest, TheDefaultUniverseSavesIn3379BytesAndLoadsBack) {
   sim::universe.extents = {20, 21, 22};
   view::ComputeViewTransform();
   failed = true;
-  files::LoadFromFile(T("VEXA0001.BLD"), true, failed);
+  dialogs::LoadFromFile(T("VEXA0001.BLD"), true, failed);
   EXPECT_FALSE(failed);
   ModelSnapshot loaded = ModelSnapshot::Take();
   EXPECT_EQ(loaded.counter, 0);
@@ -125,7 +126,7 @@ TEST_F(FormatTest, ASmallImageFillsOnlyItsCellsFromTheBytesAfterTheHeader) {
   sim::universe.next.fill(sim::Green);
   sim::generationCounter = 99;
   bool failed = true;
-  files::LoadFromFile(T("KLEIN.BLD"), true, failed);
+  dialogs::LoadFromFile(T("KLEIN.BLD"), true, failed);
   EXPECT_FALSE(failed);
   EXPECT_EQ(sim::universe.extents.x, 2);
   EXPECT_EQ(sim::universe.extents.y, 3);
@@ -149,7 +150,7 @@ TEST_F(FormatTest, ASmallImageFillsOnlyItsCellsFromTheBytesAfterTheHeader) {
 TEST_F(FormatTest, CellBytesBeyondTheFourStatesLoadAsDead) {
   WriteBytes(Path("fremd.BLD"), Image(1, 1, 6, {0, 1, 2, 3, 4, 0xFF}));
   bool failed = true;
-  files::LoadFromFile(T("FREMD.BLD"), true, failed);
+  dialogs::LoadFromFile(T("FREMD.BLD"), true, failed);
   ASSERT_FALSE(failed);
   const std::uint8_t expected[] = {0, 1, 2, 3, 0, 0};
   for (int z = 1; z <= 6; ++z) EXPECT_EQ(sim::universe.current[sim::SlotIndex(1, 1, z)], expected[z - 1]) << z;
@@ -179,7 +180,7 @@ TEST_P(RefusedFile, IsReportedAndChangesNothing) {
   PressForErrorBox();
   harness::RecordFrames();
   bool failed = false;
-  files::LoadFromFile(T(c.name), c.isImage, failed);
+  dialogs::LoadFromFile(T(c.name), c.isImage, failed);
   EXPECT_TRUE(failed);
   EXPECT_TRUE(ModelSnapshot::Take() == before);
   EXPECT_TRUE(BoxShown(T("FEHLER"), T(c.message))) << c.message;
@@ -213,7 +214,7 @@ TEST_F(FormatTest, TheLargestUniverseLoads) {
   for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<std::uint8_t>(i % 4);
   WriteBytes(Path("gross.BLD"), Image(28, 28, 28, cells));
   bool failed = true;
-  files::LoadFromFile(T("GROSS.BLD"), true, failed);
+  dialogs::LoadFromFile(T("GROSS.BLD"), true, failed);
   ASSERT_FALSE(failed);
   EXPECT_EQ(sim::universe.current[sim::SlotIndex(28, 28, 28)], cells.back());
   EXPECT_EQ(sim::universe.current[sim::SlotIndex(28, 28, 29)], sim::Dead);
@@ -228,7 +229,7 @@ TEST_F(FormatTest, AnyConfigurationOf140BytesReplacesTheRulesAndCellValues) {
   sim::generationCounter = 5;
   ModelSnapshot before = ModelSnapshot::Take();
   bool failed = true;
-  files::LoadFromFile(T("REGELN.KFG"), false, failed);
+  dialogs::LoadFromFile(T("REGELN.KFG"), false, failed);
   EXPECT_FALSE(failed);
   Bytes table(140);
   std::memcpy(table.data(), &sim::ruleTable, 140);
@@ -248,7 +249,7 @@ TEST_F(FormatTest, AConfigurationSavesAsTheRuleTableBytes) {
       r = {static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(j), 3, 4, 5, 6, static_cast<std::uint8_t>(10 * g + j)};
     }
   bool failed = true;
-  files::SaveToFile(T("VEXA0001.KFG"), false, nullptr, 0, failed);
+  dialogs::SaveToFile(T("VEXA0001.KFG"), false, nullptr, 0, failed);
   EXPECT_FALSE(failed);
   Bytes file = ReadBytes(Path("VEXA0001.KFG"));
   ASSERT_EQ(file.size(), 140u);
@@ -320,7 +321,7 @@ TEST_F(SaveTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysJa) {
     Click(c.clickX, kButtonsY);
     harness::RecordFrames();
     bool failed = true;
-    files::SaveToFile(T("ALT.BLD"), true, listed, c.listedCount, failed);
+    dialogs::SaveToFile(T("ALT.BLD"), true, listed, c.listedCount, failed);
     EXPECT_TRUE(BoxShown(T("WARNUNG"), "DATEI EXISTIERT. ÜBERSCHREIBEN?"_cp)) << int(c.listedCount);
     EXPECT_EQ(failed, !c.replaced) << "declining leaves the flag as the caller set it";
     EXPECT_EQ(ReadBytes(Path("ALT.BLD")), c.replaced ? Saved() : old_);
@@ -333,7 +334,7 @@ TEST_F(SaveTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysJa) {
 TEST_F(SaveTest, AListedNameWhoseFileIsGoneIsSavedWithoutAQuestion) {
   const ShortText listed[] = {T("WEG.BLD")};
   bool failed = true;
-  files::SaveToFile(T("WEG.BLD"), true, listed, 1, failed);
+  dialogs::SaveToFile(T("WEG.BLD"), true, listed, 1, failed);
   EXPECT_FALSE(failed);
   EXPECT_EQ(ReadBytes(Path("WEG.BLD")), Saved());
 }
@@ -343,11 +344,11 @@ TEST_F(SaveTest, AListedNameThatCannotBeCreatedIsPassedOverSilently) {
   const ShortText listed[] = {T("UNTER\\")};
   harness::RecordFrames();
   bool failed = true;
-  files::SaveToFile(T("UNTER\\"), true, listed, 1, failed);
+  dialogs::SaveToFile(T("UNTER\\"), true, listed, 1, failed);
   EXPECT_TRUE(failed);
   EXPECT_FALSE(BoxShown(T("FEHLER"), T("DATEI KANN NICHT ERSTELLT WERDEN")));
   failed = false;
-  files::SaveToFile(T("UNTER\\"), true, listed, 1, failed);
+  dialogs::SaveToFile(T("UNTER\\"), true, listed, 1, failed);
   EXPECT_FALSE(failed) << "the flag is left as it was, whatever it was";
   EXPECT_TRUE(std::filesystem::is_directory(Path("UNTER")));
 }
@@ -371,7 +372,7 @@ TEST_F(SaveTest, AnUnlistedNameThatCannotBeWrittenIsReportedAndTheOldFileStays) 
     harness::RecordFrames();
     platform::SimulateDiskSpace(c.diskSpace);
     bool failed = false;
-    files::SaveToFile(T(c.name), true, nullptr, 0, failed);
+    dialogs::SaveToFile(T(c.name), true, nullptr, 0, failed);
     platform::SimulateDiskSpace(-1);
     EXPECT_TRUE(failed) << c.name;
     EXPECT_TRUE(BoxShown(T("FEHLER"), T("DATEI KANN NICHT ERSTELLT WERDEN"))) << c.name;

@@ -1,6 +1,6 @@
 // The file selector in fixture directories: what it lists and in which order, the proposal, the
 // pages and the scroll bar, clicks in the list, typed names and paths.
-#include "files/file_selector.h"
+#include "dialogs/file_selector.h"
 
 #include <filesystem>
 #include <functional>
@@ -35,11 +35,12 @@ using harness::WriteBytes;
 using platform::ShortText;
 using Bytes = std::vector<std::uint8_t>;
 namespace headless = platform::headless;
+using Mode = dialogs::FileSelectorMode;
 
 ShortText T(const std::string& s) { return ShortText::FromAscii(s); }
 
 // The state the tests hand to the dialog and to its parts; the dialog's idle hook reads it.
-files::FileSelectorState selector;
+dialogs::FileSelectorState selector;
 
 std::string Numbered(const char* format, int n) {
   char name[32];
@@ -55,7 +56,7 @@ std::vector<std::string> Listed() {
 
 void ListCurrentDirectory(bool isImage) {
   selector.isImage = isImage;
-  files::ListCurrentDirectory(selector);
+  dialogs::ListCurrentDirectory(selector);
 }
 
 // Screen positions of the k-th entry of a page.
@@ -77,7 +78,7 @@ struct DialogRun {
   bool failed = false;
   bool idleSeen = false;
   Frame idleScreen;
-  files::FileSelectorState idleState;
+  dialogs::FileSelectorState idleState;
   std::int16_t idleShapeHotX = -1;
 };
 
@@ -101,13 +102,13 @@ struct Idle {
 };
 
 // Runs the dialog with the input queued so far; when that is used up, "ABBRUCH" is clicked.
-DialogRun RunDialog(bool isLoad, bool isImage) {
+DialogRun RunDialog(Mode mode) {
   DialogRun run;
   Idle::run = &run;
   Idle::quietPolls = 0;
   harness::SetWatcher(&Idle::Hook);
   bool failed = false;
-  run.exitCode = platform::RunGuarded([&] { files::RunFileSelector(selector, isLoad, isImage, failed); });
+  run.exitCode = platform::RunGuarded([&] { dialogs::RunFileSelector(selector, mode, failed); });
   harness::SetWatcher(nullptr);
   Idle::everyPoll = nullptr;
   run.failed = failed;
@@ -178,7 +179,7 @@ TEST_F(ListingTest, AnUnsearchableDirectoryListsKeine) {
   const std::string paths[] = {"FEHLT", "leer\\FEHLT", "Q:\\"};
   for (const std::string& p : paths) {
     selector.isImage = true;
-    files::BuildListing(selector, p);
+    dialogs::BuildListing(selector, p);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"<Keine>"})) << p;
   }
   // An empty subdirectory still holds its parent.
@@ -206,7 +207,7 @@ TEST_F(ListingTest, TheProposalIsTheFirstNumberNotListed) {
     harness::TempDir dir;
     for (const std::string& f : c.files) WriteBytes(dir.Path(f), {});
     ListCurrentDirectory(c.isImage);
-    EXPECT_EQ(files::ProposeFileNumber(selector), T(c.proposal)) << c.files.size() << " files";
+    EXPECT_EQ(dialogs::ProposeFileNumber(selector), T(c.proposal)) << c.files.size() << " files";
   }
   selector.isImage = true;
   selector.entryCount = 0;
@@ -215,7 +216,7 @@ TEST_F(ListingTest, TheProposalIsTheFirstNumberNotListed) {
     std::snprintf(name, sizeof name, "VEXA%04d.BLD", i);
     selector.listing[++selector.entryCount] = T(name);
   }
-  EXPECT_EQ(files::ProposeFileNumber(selector), T("0013"));
+  EXPECT_EQ(dialogs::ProposeFileNumber(selector), T("0013"));
 }
 
 TEST(ScrollThumb, FollowsThePageOverTheFirstEntryOfTheLastPage) {
@@ -229,7 +230,7 @@ TEST(ScrollThumb, FollowsThePageOverTheFirstEntryOfTheLastPage) {
   for (const Case& c : cases) {
     selector.entryCount = c.entries;
     selector.page = c.page;
-    EXPECT_EQ(files::ScrollThumbX(selector), c.thumb) << int(c.entries) << " entries, page " << int(c.page);
+    EXPECT_EQ(dialogs::ScrollThumbX(selector), c.thumb) << int(c.entries) << " entries, page " << int(c.page);
   }
 }
 
@@ -239,7 +240,7 @@ TEST_F(SelectorTest, SavingProposesTheNextNameWithNoEntryHighlighted) {
   WriteBytes(Path("VEXA0001.BLD"), {});
   WriteBytes(Path("VEXA0002.BLD"), {});
   Move(450, 200, 3);
-  DialogRun run = RunDialog(false, true);
+  DialogRun run = RunDialog(Mode::SaveImage);
   ASSERT_EQ(run.exitCode, 0);
   ASSERT_TRUE(run.idleSeen);
   EXPECT_TRUE(run.failed) << "left with ABBRUCH";
@@ -248,13 +249,13 @@ TEST_F(SelectorTest, SavingProposesTheNextNameWithNoEntryHighlighted) {
   EXPECT_TRUE(PathFieldShows(run.idleScreen, platform::GetDir()));
   const char* entries[] = {"..\\", "VEXA0001.BLD", "VEXA0002.BLD"};
   for (int k = 0; k < 3; ++k) EXPECT_TRUE(EntryShownPlain(run.idleScreen, k, entries[k])) << entries[k];
-  EXPECT_EQ(run.idleState.selected, files::kProposalEntry);
+  EXPECT_EQ(run.idleState.selected, dialogs::kProposalEntry);
   EXPECT_EQ(run.idleShapeHotX, 5) << "the hand outside the list";
 }
 
 TEST_F(SelectorTest, LeavingPutsBackTheScreenAndTheWholeScreenRange) {
   Frame before = harness::Snapshot();
-  DialogRun run = RunDialog(true, true);
+  DialogRun run = RunDialog(Mode::LoadImage);
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.failed);
   EXPECT_TRUE(harness::SameFrame(before, harness::Snapshot()));
@@ -267,9 +268,9 @@ TEST_F(SelectorTest, InSaveModeALeftClickOnEntryOneKeepsTheProposal) {
   WriteBytes(Path("ALT.BLD"), {});
   Click(EntryX(0) + 4, EntryY(0) + 3);
   Move(450, 200, 3);
-  DialogRun run = RunDialog(false, true);
+  DialogRun run = RunDialog(Mode::SaveImage);
   ASSERT_TRUE(run.idleSeen);
-  EXPECT_EQ(run.idleState.selected, files::kProposalEntry);
+  EXPECT_EQ(run.idleState.selected, dialogs::kProposalEntry);
   EXPECT_TRUE(NameFieldShows(run.idleScreen, "VEXA0001.BLD"));
 }
 
@@ -278,7 +279,7 @@ TEST_F(SelectorTest, ALeftClickSelectsAndTheCrossHairStandsOverTheList) {
   WriteBytes(Path("B.BLD"), {});
   Click(EntryX(2) + 4, EntryY(2) + 3);
   Move(EntryX(2) + 4, EntryY(2) + 3, 3);
-  DialogRun run = RunDialog(true, true);
+  DialogRun run = RunDialog(Mode::LoadImage);
   ASSERT_TRUE(run.idleSeen);
   EXPECT_EQ(run.idleState.selected, 3);
   EXPECT_EQ(run.idleState.highlighted, 3);
@@ -292,7 +293,7 @@ TEST_F(SelectorTest, ThirtyFilesAndTenDirectoriesFillTwoPages) {
   for (int i = 1; i <= 30; ++i) WriteBytes(Path(Numbered("D%d.BLD", 100 + i)), {});
   for (int i = 1; i <= 10; ++i) MakeDir(Path(Numbered("U%d", 10 + i)));
   Move(450, 200, 3);
-  DialogRun first = RunDialog(true, true);
+  DialogRun first = RunDialog(Mode::LoadImage);
   ASSERT_TRUE(first.idleSeen);
   EXPECT_EQ(first.idleState.entryCount, 41);
   EXPECT_EQ(ThumbX(first.idleScreen), 184);
@@ -302,7 +303,7 @@ TEST_F(SelectorTest, ThirtyFilesAndTenDirectoriesFillTwoPages) {
   Click(kScrollRightX, kScrollY);
   Click(kScrollRightX, kScrollY);
   Move(450, 200, 3);
-  DialogRun second = RunDialog(true, true);
+  DialogRun second = RunDialog(Mode::LoadImage);
   ASSERT_TRUE(second.idleSeen);
   EXPECT_EQ(second.idleState.page, 1) << "no page after the last";
   EXPECT_EQ(ThumbX(second.idleScreen), 350);
@@ -313,7 +314,7 @@ TEST_F(SelectorTest, ThirtyFilesAndTenDirectoriesFillTwoPages) {
   Click(kScrollRightX, kScrollY);
   Click(kScrollLeftX, kScrollY);
   Move(450, 200, 3);
-  DialogRun back = RunDialog(true, true);
+  DialogRun back = RunDialog(Mode::LoadImage);
   EXPECT_EQ(back.idleState.page, 0);
   EXPECT_EQ(ThumbX(back.idleScreen), 184);
 }
@@ -325,7 +326,7 @@ TEST_F(SelectorTest, NothingToLoadReportsDateiNichtGefunden) {
   headless::QueueMouse(600, 100, 1, 2);  // dismisses the error box
   Move(600, 100, 3);
   harness::RecordFrames();
-  DialogRun run = RunDialog(true, true);
+  DialogRun run = RunDialog(Mode::LoadImage);
   ASSERT_EQ(run.exitCode, 0);
   ASSERT_TRUE(run.idleSeen);
   EXPECT_TRUE(run.failed);
@@ -336,7 +337,7 @@ TEST_F(SelectorTest, NothingToLoadReportsDateiNichtGefunden) {
 TEST_F(SelectorTest, ARightClickOnAFileLoadsIt) {
   WriteBytes(Path("welt.BLD"), {0xFF, 2, 1, 1, 3, 1});
   RightClick(EntryX(1) + 4, EntryY(1) + 3);
-  DialogRun run = RunDialog(true, true);
+  DialogRun run = RunDialog(Mode::LoadImage);
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_FALSE(run.idleSeen) << "the dialog ended with the load";
   EXPECT_FALSE(run.failed);
@@ -350,7 +351,7 @@ TEST_F(SelectorTest, NamesWithBracesAreListedAndUsedAsTheyAre) {
   WriteBytes(Path("Z{.BLD"), {0xFF, 1, 1, 1, 3});
   // Listed as ..\, Z{.BLD, {A}.BLD.
   RightClick(EntryX(2) + 4, EntryY(2) + 3);
-  DialogRun run = RunDialog(true, true);
+  DialogRun run = RunDialog(Mode::LoadImage);
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_FALSE(run.failed);
   EXPECT_EQ(Listed(), (std::vector<std::string>{"..\\", "Z{.BLD", "{A}.BLD"}));
@@ -368,7 +369,7 @@ TEST_F(SelectorTest, RightClickingTheParentOnPageTwoShowsPageZeroOfTheParent) {
   // "..\" is entry 51, the third of page 2.
   RightClick(EntryX(2) + 4, EntryY(2) + 3);
   Move(450, 200, 3);
-  DialogRun run = RunDialog(true, true);
+  DialogRun run = RunDialog(Mode::LoadImage);
   ASSERT_TRUE(run.idleSeen);
   EXPECT_EQ(std::filesystem::current_path(), Dir().Root());
   EXPECT_EQ(run.idleState.page, 0);
@@ -392,7 +393,7 @@ TEST_F(SelectorTest, AVanishedDirectoryLeavesTheDialogWhereItWas) {
   };
   RightClick(EntryX(2) + 4, EntryY(2) + 3);
   Move(450, 200, 3);
-  DialogRun run = RunDialog(true, true);
+  DialogRun run = RunDialog(Mode::LoadImage);
   ASSERT_EQ(run.exitCode, 0);
   ASSERT_TRUE(run.idleSeen);
   EXPECT_EQ(std::filesystem::current_path(), Dir().Root());
@@ -405,7 +406,7 @@ TEST_F(SelectorTest, ATypedNameKeepsEightLettersAndSavesAtOnce) {
   headless::QueueText(T("abcdefghij"));
   headless::QueueKeys({13});
   PressField(kNameFieldX, kNameFieldY);
-  DialogRun run = RunDialog(false, true);
+  DialogRun run = RunDialog(Mode::SaveImage);
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_FALSE(run.idleSeen);
   EXPECT_FALSE(run.failed);
@@ -415,7 +416,7 @@ TEST_F(SelectorTest, ATypedNameKeepsEightLettersAndSavesAtOnce) {
 TEST_F(SelectorTest, BackspaceEditsATypedNameAndStopsAtItsStart) {
   headless::QueueKeys({8, 'x', 'y', 8, 'z', 13});
   PressField(kNameFieldX, kNameFieldY);
-  DialogRun run = RunDialog(false, false);
+  DialogRun run = RunDialog(Mode::SaveConfiguration);
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_FALSE(run.failed);
   EXPECT_EQ(ReadBytes(Path("XZ.KFG")).size(), 140u);
@@ -428,7 +429,7 @@ TEST_F(SelectorTest, AFailedTypedNameShowsTheSelectedEntryAgain) {
   PressField(kNameFieldX, kNameFieldY);
   headless::QueueMouse(600, 100, 1, 2);  // dismisses "DATEI NICHT GEFUNDEN"
   Move(600, 100, 3);
-  DialogRun run = RunDialog(true, true);
+  DialogRun run = RunDialog(Mode::LoadImage);
   ASSERT_TRUE(run.idleSeen);
   EXPECT_TRUE(NameFieldShows(run.idleScreen, "..\\"));
 }
@@ -451,7 +452,7 @@ TEST_F(SelectorTest, ATypedPathChangesTheDirectoryAndBackspaceOnAnEmptyPathBeeps
   headless::QueueKeys({13});
   PressField(kPathFieldX, kPathFieldY);
   Move(450, 200, 3);
-  DialogRun run = RunDialog(true, true);
+  DialogRun run = RunDialog(Mode::LoadImage);
   ASSERT_TRUE(run.idleSeen);
   EXPECT_EQ(std::filesystem::current_path(), Dir().Root() / "ZIEL");
   std::vector<std::string> listed;
@@ -479,7 +480,7 @@ TEST_F(SelectorTest, ThePathEntryIsLeftOnlyForAnExistingDirectory) {
   headless::QueueKeys({13});
   PressField(kPathFieldX, kPathFieldY);
   Move(450, 200, 3);
-  DialogRun run = RunDialog(true, true);
+  DialogRun run = RunDialog(Mode::LoadImage);
   ASSERT_TRUE(run.idleSeen);
   EXPECT_EQ(std::filesystem::current_path(), Dir().Root() / "DA");
   EXPECT_TRUE(PathFieldShows(run.idleScreen, start + "\\DA"));
@@ -520,7 +521,7 @@ TEST_F(SelectorTest, AFolderWhosePathCannotBeReadListsKeineAndASaveThereFails) {
     Click(kConfirmX, kConfirmY);
     DismissErrorBox();
     harness::RecordFrames();
-    DialogRun run = RunDialog(false, true);
+    DialogRun run = RunDialog(Mode::SaveImage);
     ASSERT_TRUE(run.idleSeen) << "the dialog stays open";
     EXPECT_TRUE(files_test::BoxShown(T("FEHLER"), T("DATEI KANN NICHT ERSTELLT WERDEN")));
     std::vector<std::string> listed;
@@ -543,7 +544,7 @@ TEST_F(SelectorTest, AFolderWhosePathCannotBeReadListsKeineAndASaveThereFails) {
     headless::QueueKeys({13});
     PressField(kPathFieldX, kPathFieldY);
     PressField(kNameFieldX, kNameFieldY);
-    run = RunDialog(false, true);
+    run = RunDialog(Mode::SaveImage);
     EXPECT_FALSE(run.failed) << "the dialog goes on and saves where the path leads";
     EXPECT_EQ(ReadBytes(Path("ZURUECK.BLD")).size(), 3379u);
     std::filesystem::remove(Path("ZURUECK.BLD"));
@@ -564,7 +565,7 @@ TEST_F(SelectorTest, AFolderPathLongerThan255CharactersWorksAndShowsItsTail) {
 
   RightClick(EntryX(2) + 4, EntryY(2) + 3);  // UNTER\ after ..\ and TIEF.BLD
   Move(450, 200, 3);
-  DialogRun run = RunDialog(true, true);
+  DialogRun run = RunDialog(Mode::LoadImage);
   ASSERT_TRUE(run.idleSeen);
   EXPECT_EQ(std::filesystem::current_path().string(), host + "/UNTER");
   EXPECT_EQ(run.idleState.path, shown + "\\UNTER");
@@ -573,7 +574,7 @@ TEST_F(SelectorTest, AFolderPathLongerThan255CharactersWorksAndShowsItsTail) {
 
   RightClick(EntryX(0) + 4, EntryY(0) + 3);  // back up through ..\ and load TIEF.BLD
   RightClick(EntryX(1) + 4, EntryY(1) + 3);
-  run = RunDialog(true, true);
+  run = RunDialog(Mode::LoadImage);
   EXPECT_FALSE(run.failed);
   EXPECT_EQ(std::filesystem::current_path().string(), host);
   EXPECT_EQ(sim::universe.extents.x, 3);
@@ -591,7 +592,7 @@ TEST_F(SelectorTest, PastTheListingLimitTheProposalIsFreeAndAnUnlistedFileIsAske
   Click(kNoX, kButtonsY);
   Move(450, 200, 3);
   harness::RecordFrames();
-  DialogRun run = RunDialog(false, true);
+  DialogRun run = RunDialog(Mode::SaveImage);
   ASSERT_TRUE(run.idleSeen);
   EXPECT_EQ(run.idleState.entryCount, 240);
   EXPECT_EQ(run.idleState.listing[240], T("VEXA0239.BLD"));
@@ -600,7 +601,7 @@ TEST_F(SelectorTest, PastTheListingLimitTheProposalIsFreeAndAnUnlistedFileIsAske
   EXPECT_TRUE(NameFieldShows(run.idleScreen, "VEXA0242.BLD"));
 
   Click(kConfirmX, kConfirmY);
-  run = RunDialog(false, true);
+  run = RunDialog(Mode::SaveImage);
   EXPECT_FALSE(run.failed);
   auto after = FolderContents(Dir().Root());
   EXPECT_EQ(after["VEXA0242.BLD"].size(), 3379u);
@@ -613,7 +614,7 @@ TEST_F(SelectorTest, PastTheListingLimitTheProposalIsFreeAndAnUnlistedFileIsAske
 TEST_F(SelectorTest, AFailedWriteLeavesTheDialogAsItWas) {
   WriteBytes(Path("ALT.BLD"), {0xFF, 1, 1, 1, 2});
   Move(450, 200, 3);
-  DialogRun first = RunDialog(false, true);
+  DialogRun first = RunDialog(Mode::SaveImage);
   ASSERT_TRUE(first.idleSeen);
 
   Click(kConfirmX, kConfirmY);
@@ -621,7 +622,7 @@ TEST_F(SelectorTest, AFailedWriteLeavesTheDialogAsItWas) {
   Move(450, 200, 3);
   harness::RecordFrames();
   platform::SimulateDiskSpace(100);
-  DialogRun run = RunDialog(false, true);
+  DialogRun run = RunDialog(Mode::SaveImage);
   platform::SimulateDiskSpace(-1);
   ASSERT_TRUE(run.idleSeen);
   EXPECT_TRUE(run.failed);

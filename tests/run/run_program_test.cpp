@@ -4,6 +4,7 @@
 // half written left behind.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,8 +29,9 @@ struct Ran {
   std::string out, errors;
 };
 
-// Runs the program in the folder, its output and errors read to the end.
-Ran RunIn(const fs::path& folder, const std::vector<std::string>& args) {
+// Runs the program in the folder, its output and errors read to the end; with a umask of its own
+// where one is given.
+Ran RunIn(const fs::path& folder, const std::vector<std::string>& args, int mask = -1) {
   Ran ran;
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) return ran;
@@ -40,6 +42,7 @@ Ran RunIn(const fs::path& folder, const std::vector<std::string>& args) {
     close(out[0]);
     close(err[0]);
     if (chdir(folder.c_str()) != 0) _exit(126);
+    if (mask >= 0) umask(static_cast<mode_t>(mask));
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -229,6 +232,61 @@ TEST_F(RunProgram, RefusesBadFilesAndLeavesNothingHalfWritten) {
     EXPECT_EQ(ran.code, 1);
     EXPECT_EQ(ran.errors, c.errors);
     EXPECT_EQ(Contents(), before);
+  }
+}
+
+// The runner's --out and the program's "Bild speichern..." give a file the same permissions: a
+// new one the umask's, an existing one its own, and through a symbolic link the file it points
+// to, the link kept.
+TEST_F(RunProgram, TheRunnerAndTheProgramSaveWithTheSamePermissions) {
+  Fixture("SUPPE.BLD", "SUPPE.BLD");
+  enum class Before { Nothing, File0640, LinkToFile0640, LinkToNothing };
+  struct Case {
+    const char* what;
+    int mask;
+    Before before;
+    unsigned mode;
+  } cases[] = {
+      {"a new file, umask 022", 022, Before::Nothing, 0644},
+      {"a new file, umask 077", 077, Before::Nothing, 0600},
+      {"over a file of 0640, umask 022", 022, Before::File0640, 0640},
+      {"over a file of 0640, umask 077", 077, Before::File0640, 0640},
+      {"through a link to a file of 0640, umask 022", 022, Before::LinkToFile0640, 0640},
+      {"through a link to a file of 0640, umask 077", 077, Before::LinkToFile0640, 0640},
+      {"through a link to a file still to be made, umask 077", 077, Before::LinkToNothing, 0600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* writer : {"runner", "program"}) {
+      SCOPED_TRACE(writer);
+      const fs::path at = folder_ / writer;
+      fs::remove_all(at);
+      fs::create_directories(at / "anderswo");
+      const bool link = c.before == Before::LinkToFile0640 || c.before == Before::LinkToNothing;
+      const fs::path file = link ? at / "anderswo" / "welt.bld" : at / "ZIEL.BLD";
+      if (c.before == Before::File0640 || c.before == Before::LinkToFile0640) {
+        std::ofstream(file) << "alt";
+        fs::permissions(file, fs::perms(0640));
+      }
+      if (link) fs::create_symlink("anderswo/welt.bld", at / "ZIEL.BLD");
+      if (std::string(writer) == "runner") {
+        const Ran ran = RunIn(at, {VEXA3D_RUN, "../SUPPE.BLD", "--generations", "0", "--out", "ZIEL.BLD"}, c.mask);
+        ASSERT_EQ(ran.code, 0) << ran.errors;
+      } else {
+        // DATEI, "Bild speichern...", the name typed; "JA" to the question over a file.
+        std::string script = "settle\nclick 50 15\nclick 70 86\nsettle\ntext \"ziel\"\nkey enter\nclick 260 135 1\nsettle 2000\n";
+        if (fs::exists(file)) script += "click 290 260\nsettle 2000\n";
+        std::ofstream(at / "save.script") << script;
+        const Ran ran = RunIn(at, {VEXA3D_SCRIPT, "save.script", "../shots"}, c.mask);
+        ASSERT_EQ(ran.code, 0) << ran.out;
+      }
+      struct stat st{};
+      ASSERT_EQ(stat(file.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, c.mode);
+      EXPECT_EQ(fs::is_symlink(at / "ZIEL.BLD"), link) << "the link stays";
+      EXPECT_EQ(Bytes(file).substr(0, 1), "\xFF") << "the file holds an image";
+      EXPECT_EQ(std::distance(fs::directory_iterator(at / "anderswo"), fs::directory_iterator()), link ? 1 : 0);
+    }
   }
 }
 

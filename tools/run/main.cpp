@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <span>
 
+#include "files/stop_signals.h"
 #include "run/batch.h"
 #include "run/run_options.h"
 
@@ -19,9 +20,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vexa3d-run: %s (see vexa3d-run --help)\n", o.refusal.c_str());
       return 2;
     case run::RunOptions::Action::kMakeRules:
+      files::StopOnSignals();
       return run::MakeRules(o);
     case run::RunOptions::Action::kRun:
       break;
   }
+  files::StopOnSignals();
   return run::RunGenerations(o);
 }

@@ -10,7 +10,17 @@
 
 #include "platform/short_text.h"
 
-namespace files {
+namespace dialogs {
+
+// What the dialog is opened for.
+enum class FileSelectorMode : std::uint8_t { LoadImage, SaveImage, LoadConfiguration, SaveConfiguration };
+
+constexpr bool Loads(FileSelectorMode mode) {
+  return mode == FileSelectorMode::LoadImage || mode == FileSelectorMode::LoadConfiguration;
+}
+constexpr bool OfImages(FileSelectorMode mode) {
+  return mode == FileSelectorMode::LoadImage || mode == FileSelectorMode::SaveImage;
+}
 
 inline constexpr int kListingLimit = 240;
 inline constexpr int kProposalEntry = 241;
@@ -37,10 +47,10 @@ struct FileSelectorState {
 
 // Runs the dialog to its end; failed is false when a file was loaded or saved, true when the
 // user left with "ABBRUCH".
-void RunFileSelector(bool isLoad, bool isImage, bool& failed);
+void RunFileSelector(FileSelectorMode mode, bool& failed);
 // The same run on a state the caller holds (the tests read it while the dialog waits); it starts
 // afresh at the opening.
-void RunFileSelector(FileSelectorState& selector, bool isLoad, bool isImage, bool& failed);
+void RunFileSelector(FileSelectorState& selector, FileSelectorMode mode, bool& failed);
 
 // The parts of the dialog.
 void BuildListing(FileSelectorState& selector, const std::string& path);
@@ -63,4 +73,4 @@ void EditPath(FileSelectorState& selector);
 // Page 0 with entry 1 selected and highlighted at its place, as after a directory change.
 void ResetToFirstEntry(FileSelectorState& selector);
 
-}  // namespace files
+}  // namespace dialogs

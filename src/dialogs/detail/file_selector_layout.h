@@ -5,7 +5,7 @@
 #include "ui/rect.h"
 #include "ui/text_field.h"
 
-namespace files::layout {
+namespace dialogs::selector_layout {
 
 constexpr ui::Rect kBody{150, 95, 490, 381};
 constexpr ui::Rect kNameField{210, 125, 324, 145};
@@ -20,4 +20,4 @@ constexpr ui::TextField kNameEntry{220, 131, 8, false};
 constexpr ui::TextField kPathEntry{220, 160, 31, true};
 constexpr std::int16_t kExtensionX = 284;
 
-}  // namespace files::layout
+}  // namespace dialogs::selector_layout

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
+#include "dialogs/file_notices.h"
+#include "dialogs/file_selector.h"
 #include "harness/headless_screen.h"
-#include "files/file_formats.h"
-#include "files/file_selector.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
@@ -57,12 +57,12 @@ void BM_ListFullDirectory(benchmark::State& state) {
     std::snprintf(name, sizeof name, "W%04d.BLD", (i * 7919) % 10000);
     std::ofstream(name).put('x');
   }
-  files::FileSelectorState selector;
+  dialogs::FileSelectorState selector;
   selector.isImage = true;
   const std::string path = platform::GetDir();
   for (auto _ : state) {
-    files::BuildListing(selector, path);
-    files::SortListing(selector);
+    dialogs::BuildListing(selector, path);
+    dialogs::SortListing(selector);
     benchmark::DoNotOptimize(selector.listing[1]);
   }
 }
@@ -79,8 +79,8 @@ void BM_SaveAndLoadLargestUniverse(benchmark::State& state) {
     std::filesystem::remove("GROSS.BLD");
     state.ResumeTiming();
     bool failed = true;
-    files::SaveToFile(name, true, nullptr, 0, failed);
-    files::LoadFromFile(name, true, failed);
+    dialogs::SaveToFile(name, true, nullptr, 0, failed);
+    dialogs::LoadFromFile(name, true, failed);
     if (failed) state.SkipWithError("the round trip failed");
   }
 }

@@ -1,9 +1,10 @@
 // The file selector's dialog: its layout, the list page with the scroll bar, the clicks in the
 // list and the event loop.
-#include "files/file_selector.h"
+#include "dialogs/file_selector.h"
 
+#include "dialogs/file_notices.h"
 #include "files/file_formats.h"
-#include "files/file_selector_layout.h"
+#include "dialogs/detail/file_selector_layout.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "ui/fast_draw.h"
@@ -12,16 +13,16 @@
 #include "ui/widgets.h"
 #include "view/scroll_thumb.h"
 
-namespace files {
+namespace dialogs {
 
 namespace {
 
 using platform::ShortText;
 
 using ui::Rect;
-using layout::kBody;
-using layout::kNameField;
-using layout::kPathField;
+using selector_layout::kBody;
+using selector_layout::kNameField;
+using selector_layout::kPathField;
 constexpr Rect kTitleBar{154, 99, 486, 114};
 constexpr Rect kListPanel{160, 206, 390, 350};
 constexpr Rect kListArea{170, 214, 388, 344};
@@ -32,7 +33,7 @@ const ui::Button kScrollRight{{370, 351, 390, 371}, "\x10"_cp};
 const ui::Button kCancel{{400, 351, 480, 371}, "ABBRUCH"_cp};
 // Its label says what the dialog does.
 constexpr Rect kConfirm{400, 321, 480, 341};
-constexpr std::uint8_t kPathShownChars = layout::kPathEntry.cells;
+constexpr std::uint8_t kPathShownChars = selector_layout::kPathEntry.cells;
 
 ShortText Title(const FileSelectorState& selector) {
   return (selector.isImage ? "Bild"_cp : "Konfiguration"_cp) + (selector.isLoad ? " laden"_cp : " speichern"_cp);
@@ -127,13 +128,13 @@ void ShowPathField(const std::string& path) {
   const ShortText shown =
       ShortText::FromBytes(reinterpret_cast<const std::uint8_t*>(path.data()) + from, path.size() - from);
   platform::SetColor(0);
-  ui::FastTextAt(layout::kPathEntry.x, layout::kPathEntry.y, shown);
+  ui::FastTextAt(selector_layout::kPathEntry.x, selector_layout::kPathEntry.y, shown);
 }
 
 void ShowNameField(const ShortText& text) {
-  ui::ClearToGrey(layout::kNameText);
+  ui::ClearToGrey(selector_layout::kNameText);
   platform::SetColor(0);
-  ui::FastTextAt(layout::kNameText.x1, layout::kNameText.y1, text);
+  ui::FastTextAt(selector_layout::kNameText.x1, selector_layout::kNameText.y1, text);
 }
 
 std::int16_t ScrollThumbX(const FileSelectorState& selector) { return view::ScrollThumbX(selector.entryCount, selector.page); }
@@ -221,12 +222,13 @@ void HandleListClick(FileSelectorState& selector, std::int16_t x, std::int16_t y
   selector.highlightY = posY;
 }
 
-void RunFileSelector(bool isLoad, bool isImage, bool& failed) {
+void RunFileSelector(FileSelectorMode mode, bool& failed) {
   FileSelectorState selector;
-  RunFileSelector(selector, isLoad, isImage, failed);
+  RunFileSelector(selector, mode, failed);
 }
 
-void RunFileSelector(FileSelectorState& selector, bool isLoad, bool isImage, bool& failed) {
+void RunFileSelector(FileSelectorState& selector, FileSelectorMode mode, bool& failed) {
+  const bool isLoad = Loads(mode), isImage = OfImages(mode);
   ui::ShowMouse(false);
   ui::SavedArea saved;
   ui::SaveArea(saved, kBody);
@@ -244,7 +246,7 @@ void RunFileSelector(FileSelectorState& selector, bool isLoad, bool isImage, boo
     ShowNameField(selector.listing[1]);
   } else {
     selector.selected = kProposalEntry;
-    selector.listing[kProposalEntry] = "VEXA"_cp + ProposeFileNumber(selector) + "."_cp + KindExtension(isImage);
+    selector.listing[kProposalEntry] = "VEXA"_cp + ProposeFileNumber(selector) + "."_cp + files::KindExtension(isImage);
     ShowNameField(selector.listing[kProposalEntry]);
   }
   DrawListPage(selector, 1, 24);
@@ -259,4 +261,4 @@ void RunFileSelector(FileSelectorState& selector, bool isLoad, bool isImage, boo
   failed = selector.failed;
 }
 
-}  // namespace files
+}  // namespace dialogs

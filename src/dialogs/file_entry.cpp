@@ -1,8 +1,9 @@
 // Typing in the file selector: a file name, used at once, and a path, which the entry does not
 // leave before it names an existing directory.
+#include "dialogs/file_notices.h"
 #include "files/file_formats.h"
-#include "files/file_selector.h"
-#include "files/file_selector_layout.h"
+#include "dialogs/file_selector.h"
+#include "dialogs/detail/file_selector_layout.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "ui/fast_draw.h"
@@ -10,19 +11,19 @@
 #include "ui/text_field.h"
 #include "ui/widgets.h"
 
-namespace files {
+namespace dialogs {
 
 using platform::ShortText;
 
 void EditName(FileSelectorState& selector) {
-  const ShortText extension = KindExtension(selector.isImage);
+  const ShortText extension = files::KindExtension(selector.isImage);
   ui::ShowMouse(false);
   ShortText text;
-  ui::DrawPanel(layout::kNameField, ui::SunkenPanel);
+  ui::DrawPanel(selector_layout::kNameField, ui::SunkenPanel);
   ShortText saved = selector.listing[selector.selected];
   platform::SetColor(0);
-  platform::OutTextXY(layout::kExtensionX, layout::kNameEntry.y, "."_cp + extension);
-  ui::EditText(layout::kNameEntry, text);
+  platform::OutTextXY(selector_layout::kExtensionX, selector_layout::kNameEntry.y, "."_cp + extension);
+  ui::EditText(selector_layout::kNameEntry, text);
 
   text.Append("."_cp + extension);
   if (selector.isLoad) {
@@ -36,16 +37,16 @@ void EditName(FileSelectorState& selector) {
     selector.done = 1;
   }
   ui::ShowMouse(false);
-  ui::DrawPanel(layout::kNameField, ui::RaisedPanel);
+  ui::DrawPanel(selector_layout::kNameField, ui::RaisedPanel);
   platform::SetColor(0);
-  ui::FastTextAt(layout::kNameEntry.x, layout::kNameEntry.y, text);
+  ui::FastTextAt(selector_layout::kNameEntry.x, selector_layout::kNameEntry.y, text);
   ui::ShowMouse(true);
 }
 
 void EditPath(FileSelectorState& selector) {
-  const ui::TextField& entry = layout::kPathEntry;
+  const ui::TextField& entry = selector_layout::kPathEntry;
   ui::ShowMouse(false);
-  ui::DrawPanel(layout::kPathField, ui::SunkenPanel);
+  ui::DrawPanel(selector_layout::kPathField, ui::SunkenPanel);
   bool changed = false;
   do {
     ui::ClearToGrey({entry.x, entry.y, static_cast<std::int16_t>(entry.x + 8 * entry.cells),
@@ -58,7 +59,7 @@ void EditPath(FileSelectorState& selector) {
 
   // A relative path is listed as the directory it led to, as a directory click shows it.
   ListCurrentDirectory(selector);
-  ui::DrawPanel(layout::kPathField, ui::RaisedPanel);
+  ui::DrawPanel(selector_layout::kPathField, ui::RaisedPanel);
   ShowPathField(selector.path);
   ResetToFirstEntry(selector);
   ShowNameField(selector.listing[1]);
@@ -66,4 +67,4 @@ void EditPath(FileSelectorState& selector) {
   ui::ShowMouse(true);
 }
 
-}  // namespace files
+}  // namespace dialogs

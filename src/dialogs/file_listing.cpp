@@ -4,10 +4,10 @@
 #include <string>
 
 #include "files/file_formats.h"
-#include "files/file_selector.h"
+#include "dialogs/file_selector.h"
 #include "platform/dos.h"
 
-namespace files {
+namespace dialogs {
 
 namespace {
 
@@ -72,7 +72,7 @@ void ListNothingSearchable(FileSelectorState& selector) {
 }  // namespace
 
 void BuildListing(FileSelectorState& selector, const std::string& path) {
-  const ShortText extension = KindExtension(selector.isImage);
+  const ShortText extension = files::KindExtension(selector.isImage);
   ClearListing(selector);
 
   std::string pattern = path;
@@ -126,7 +126,7 @@ void SortListing(FileSelectorState& selector) {
 }
 
 ShortText ProposeFileNumber(const FileSelectorState& selector) {
-  const ShortText extension = KindExtension(selector.isImage);
+  const ShortText extension = files::KindExtension(selector.isImage);
   int k = 1;
   auto proposed = [&extension](int n) { return "VEXA"_cp + FourDigits(n) + "."_cp + extension; };
   for (int i = 1; i <= selector.entryCount; ++i)
@@ -140,4 +140,4 @@ ShortText ProposeFileNumber(const FileSelectorState& selector) {
   return FourDigits(k);
 }
 
-}  // namespace files
+}  // namespace dialogs
