@@ -295,10 +295,10 @@ TEST_F(RunProgram, MakesRulesOrSaysWhyNot) {
   EXPECT_EQ(ran.code, 0) << ran.errors;
   EXPECT_EQ(Bytes(folder_ / "LIFE.KFG").size(), 140u);
   ran = Runner({"--make-rules", "S4,5/B28", "NEIN.KFG"});
-  EXPECT_EQ(ran.code, 1);
+  EXPECT_EQ(ran.code, 2);
   EXPECT_EQ(ran.errors, "vexa3d-run: 'S4,5/B28': a cell has at most 27 neighbours (26 and itself), so there is no count 28\n");
   ran = Runner({"--make-rules", "S1,3,6,10,15,21/B2,5,11,19,23", "NEIN.KFG"});
-  EXPECT_EQ(ran.code, 1);
+  EXPECT_EQ(ran.code, 2);
   EXPECT_EQ(ran.errors.rfind("vexa3d-run: 'S1,3,6,10,15,21/B2,5,11,19,23' cannot be made: survival on", 0), 0u)
       << ran.errors;
   EXPECT_FALSE(fs::exists(folder_ / "NEIN.KFG"));

@@ -276,16 +276,18 @@ int RunGenerations(const RunOptions& o) {
 }
 
 int MakeRules(const RunOptions& o) {
+  // A rule that cannot be read or made is a command line the runner does not understand, as a
+  // bad neighbourhood is; only the file it writes can fail as a file.
   notation::LifeRule rule;
   std::string why;
   if (!notation::ParseRule(o.lifeRule, rule, why)) {
     Say("'" + o.lifeRule + "': " + why);
-    return 1;
+    return 2;
   }
   sim::RuleTable table{};
   if (!notation::MakeRuleTable(rule, table, why)) {
     Say("'" + o.lifeRule + "' cannot be made: " + why);
-    return 1;
+    return 2;
   }
   // A configuration holds no neighbourhood: the run must be told.
   if (rule.neighbourhoodNamed) {
