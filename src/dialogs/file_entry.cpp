@@ -17,7 +17,7 @@ using platform::ShortText;
 
 void EditName(FileSelectorState& selector) {
   const ShortText extension = files::KindExtension(selector.isImage);
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   ShortText text;
   ui::DrawPanel(selector_layout::kNameField, ui::SunkenPanel);
   ShortText saved = selector.listing[selector.selected];
@@ -36,16 +36,16 @@ void EditName(FileSelectorState& selector) {
   } else {
     selector.done = 1;
   }
+  // The load or the save may have shown the pointer.
   ui::ShowMouse(false);
   ui::DrawPanel(selector_layout::kNameField, ui::RaisedPanel);
   platform::SetColor(0);
   ui::FastTextAt(selector_layout::kNameEntry.x, selector_layout::kNameEntry.y, text);
-  ui::ShowMouse(true);
 }
 
 void EditPath(FileSelectorState& selector) {
   const ui::TextField& entry = selector_layout::kPathEntry;
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   ui::DrawPanel(selector_layout::kPathField, ui::SunkenPanel);
   bool changed = false;
   do {
@@ -64,7 +64,6 @@ void EditPath(FileSelectorState& selector) {
   ResetToFirstEntry(selector);
   ShowNameField(selector.listing[1]);
   DrawListPage(selector, 1, 24);
-  ui::ShowMouse(true);
 }
 
 }  // namespace dialogs

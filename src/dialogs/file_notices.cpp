@@ -36,7 +36,7 @@ bool OfTheKind(const ShortText& name, bool isImage) {
 }  // namespace
 
 void LoadFromFile(const ShortText& name, bool isImage, bool& failed) {
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   static files::DecodedImage image;
   sim::RuleTable rules{};
   const files::FileResult r = isImage ? files::LoadImage(name, image) : files::LoadConfiguration(name, rules);
@@ -53,7 +53,6 @@ void LoadFromFile(const ShortText& name, bool isImage, bool& failed) {
     }
     failed = false;
   }
-  ui::ShowMouse(true);
 }
 
 void SaveToFile(const ShortText& name, bool isImage, const ShortText* listed, std::uint8_t listedCount,

@@ -9,6 +9,7 @@
 #include "platform/graph.h"
 #include "ui/fast_draw.h"
 #include "ui/mouse.h"
+#include "ui/press.h"
 #include "ui/saved_area.h"
 #include "ui/widgets.h"
 #include "view/scroll_thumb.h"
@@ -146,7 +147,7 @@ void DrawScrollBar(const FileSelectorState& selector) {
 }
 
 void DrawListPage(const FileSelectorState& selector, int first, int last) {
-  ui::ShowMouse(false);
+  const ui::HiddenPointer hidden;
   ui::DrawPanel(kListPanel, ui::RaisedPanel);
   platform::SetColor(0);
   if (last > selector.entryCount) last = selector.entryCount;
@@ -160,7 +161,6 @@ void DrawListPage(const FileSelectorState& selector, int first, int last) {
     }
   }
   DrawScrollBar(selector);
-  ui::ShowMouse(true);
 }
 
 void HandleListClick(FileSelectorState& selector, std::int16_t x, std::int16_t y, std::int16_t buttons,
@@ -195,15 +195,13 @@ void HandleListClick(FileSelectorState& selector, std::int16_t x, std::int16_t y
     ListCurrentDirectory(selector);
     ResetToFirstEntry(selector);
 
-    std::int16_t wx = 0, wy = 0, wb = 0;
-    do {
-      ui::PollMouse(wx, wy, wb);
-    } while (wb != 0);
-    ui::ShowMouse(false);
-    ui::DrawPanel(kPathField, ui::RaisedPanel);
-    ShowPathField(selector.path);
-    ShowNameField(selector.listing[1]);
-    ui::ShowMouse(true);
+    ui::WaitForRelease();
+    {
+      const ui::HiddenPointer hidden;
+      ui::DrawPanel(kPathField, ui::RaisedPanel);
+      ShowPathField(selector.path);
+      ShowNameField(selector.listing[1]);
+    }
     DrawListPage(selector, 1, 24);
     return;
   }
@@ -211,12 +209,13 @@ void HandleListClick(FileSelectorState& selector, std::int16_t x, std::int16_t y
     selector.selected = old;
     return;
   }
-  ui::ShowMouse(false);
-  if (HighlightedOnPage(selector, base))
-    DrawEntryPlain(selector.highlightX, selector.highlightY, selector.listing[selector.highlighted]);
-  DrawEntryHighlighted(posX, posY, entry);
-  ShowNameField(entry);
-  ui::ShowMouse(true);
+  {
+    const ui::HiddenPointer hidden;
+    if (HighlightedOnPage(selector, base))
+      DrawEntryPlain(selector.highlightX, selector.highlightY, selector.listing[selector.highlighted]);
+    DrawEntryHighlighted(posX, posY, entry);
+    ShowNameField(entry);
+  }
   selector.highlighted = static_cast<std::uint8_t>(idx);
   selector.highlightX = posX;
   selector.highlightY = posY;
@@ -229,35 +228,38 @@ void RunFileSelector(FileSelectorMode mode, bool& failed) {
 
 void RunFileSelector(FileSelectorState& selector, FileSelectorMode mode, bool& failed) {
   const bool isLoad = Loads(mode), isImage = OfImages(mode);
-  ui::ShowMouse(false);
   ui::SavedArea saved;
-  ui::SaveArea(saved, kBody);
+  {
+    const ui::HiddenPointer hidden;
+    ui::SaveArea(saved, kBody);
 
-  selector = FileSelectorState{};
-  selector.isLoad = isLoad;
-  selector.isImage = isImage;
-  DrawLayout(selector);
-  ui::SetMouseRange(kBody);
-  ResetToFirstEntry(selector);
+    selector = FileSelectorState{};
+    selector.isLoad = isLoad;
+    selector.isImage = isImage;
+    DrawLayout(selector);
+    ui::SetMouseRange(kBody);
+    ResetToFirstEntry(selector);
 
-  ListCurrentDirectory(selector);
-  ShowPathField(selector.path);
-  if (isLoad) {
-    ShowNameField(selector.listing[1]);
-  } else {
-    selector.selected = kProposalEntry;
-    selector.listing[kProposalEntry] = "VEXA"_cp + ProposeFileNumber(selector) + "."_cp + files::KindExtension(isImage);
-    ShowNameField(selector.listing[kProposalEntry]);
+    ListCurrentDirectory(selector);
+    ShowPathField(selector.path);
+    if (isLoad) {
+      ShowNameField(selector.listing[1]);
+    } else {
+      selector.selected = kProposalEntry;
+      selector.listing[kProposalEntry] =
+          "VEXA"_cp + ProposeFileNumber(selector) + "."_cp + files::KindExtension(isImage);
+      ShowNameField(selector.listing[kProposalEntry]);
+    }
+    DrawListPage(selector, 1, 24);
   }
-  DrawListPage(selector, 1, 24);
-  ui::ShowMouse(true);
   RunEventLoop(selector);
   ui::UseHandPointer();
 
-  ui::ShowMouse(false);
-  ui::RestoreArea(saved);
-  ui::SetMouseRange({0, 0, 639, 479});
-  ui::ShowMouse(true);
+  {
+    const ui::HiddenPointer hidden;
+    ui::RestoreArea(saved);
+    ui::SetMouseRange({0, 0, 639, 479});
+  }
   failed = selector.failed;
 }
 
