@@ -38,5 +38,7 @@ int main(int argc, char** argv) {
   }
   platform::sdl::SetWindowOptions(line.scale, line.fullScreen);
   // The program ends either by returning from RunProgram or by a Halt anywhere below it.
-  return platform::RunGuarded([&] { shell::RunProgramWithFiles({line.image, line.rules}); });
+  return platform::RunGuarded([&] {
+    shell::RunProgramWithSettings({line.image, line.rules, line.madeRules, line.neighbours, line.wrap});
+  });
 }

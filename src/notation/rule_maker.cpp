@@ -1,5 +1,6 @@
 #include "notation/rule_maker.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 #include <vector>
@@ -287,6 +288,26 @@ bool MakeRuleTable(const LifeRule& rule, sim::RuleTable& table, std::string& why
     return false;
   }
   table = made;
+  return true;
+}
+
+bool MakeRunRule(const std::string& text, std::vector<sim::NeighbourhoodEntry>& cycle, sim::RuleTable& table,
+                 std::string& why) {
+  LifeRule rule;
+  if (!ParseRule(text, rule, why)) {
+    why = "'" + text + "': " + why;
+    return false;
+  }
+  std::vector<sim::NeighbourhoodEntry> runs = cycle;
+  if (runs.empty() && rule.neighbourhoodNamed) runs = {rule.neighbourhood};
+  int most = runs.empty() ? sim::NeighbourCount({1, 1, 1, 0}) : 0;
+  for (const sim::NeighbourhoodEntry& e : runs) most = std::max(most, sim::NeighbourCount(e));
+  rule.mostCount = std::max(rule.mostCount, most);
+  if (!MakeRuleTable(rule, table, why)) {
+    why = "'" + text + "' cannot be made: " + why;
+    return false;
+  }
+  cycle = runs;
   return true;
 }
 

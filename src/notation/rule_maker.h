@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "notation/life_rule.h"
 #include "sim/model.h"
@@ -20,6 +21,13 @@ namespace notation {
 // with the counts that do not fit, when the program's rules cannot express it; `table` is then
 // untouched.
 bool MakeRuleTable(const LifeRule& rule, sim::RuleTable& table, std::string& why);
+
+// A rule as a run takes it, from its text: the table, and the neighbourhood cycle it runs with,
+// `cycle` as given or, when that is empty and the notation names a neighbourhood, that one. The
+// table answers for every count the cycle's entries reach (26 for an empty cycle, the program's
+// default) and the notation allows. False, with the reason in one line that quotes the text.
+bool MakeRunRule(const std::string& text, std::vector<sim::NeighbourhoodEntry>& cycle, sim::RuleTable& table,
+                 std::string& why);
 
 // The Golly 3D rule ("3D4,5/5", "3D5..7/6F") that `table` computes on universes of blue and dead
 // cells when every generation counts `entry`'s neighbours; "" when it computes none (a cell turns

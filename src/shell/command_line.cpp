@@ -3,6 +3,9 @@
 #include <cctype>
 #include <charconv>
 
+#include "notation/neighbours.h"
+#include "notation/rule_maker.h"
+
 namespace shell {
 
 namespace {
@@ -29,6 +32,7 @@ bool NamesConfiguration(const std::string& path) { return EndsWith(path, ".KFG")
 CommandLine ParseCommandLine(std::span<const char* const> args) {
   CommandLine c;
   bool onlyFiles = false;
+  std::string ruleText, neighboursText;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string word = args[i];
     if (!onlyFiles && word == "--") {
@@ -55,6 +59,18 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
         return Refused("--scale takes a whole number from 1 to " + std::to_string(kLargestScale) + ", not '" + value +
                        "'");
       c.scale = n;
+    } else if (!onlyFiles && word == "--wrap") {
+      c.wrap = true;
+    } else if (!onlyFiles && (word == "--rule" || word == "--neighbours" || word.rfind("--rule=", 0) == 0 ||
+                              word.rfind("--neighbours=", 0) == 0)) {
+      const std::size_t equals = word.find('=');
+      const std::string name = word.substr(0, equals);
+      std::string& value = name == "--rule" ? ruleText : neighboursText;
+      if (equals != std::string::npos)
+        value = word.substr(equals + 1);
+      else if (i + 1 < args.size())
+        value = args[++i];
+      if (value.empty()) return Refused(name + " needs a value");
     } else if (!onlyFiles && word.size() > 1 && word[0] == '-') {
       return Refused("unknown option '" + word + "'");
     } else {
@@ -68,17 +84,33 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
       slot = word;
     }
   }
+  std::string why;
+  if (!neighboursText.empty() && !notation::ParseNeighbours(neighboursText, c.neighbours, why)) return Refused(why);
+  if (!ruleText.empty()) {
+    if (!c.rules.empty()) return Refused("a rule configuration and --rule: '" + c.rules + "' and '" + ruleText + "'");
+    sim::RuleTable table{};
+    if (!notation::MakeRunRule(ruleText, c.neighbours, table, why)) return Refused(why);
+    c.madeRules = table;
+  }
   return c;
 }
 
 std::string UsageText(const std::string& program) {
-  return "Usage: " + program + " [IMAGE.BLD] [RULES.KFG] [--scale N] [--fullscreen]\n"
+  return "Usage: " + program + " [IMAGE.BLD] [RULES.KFG | --rule RULE] [--neighbours LIST] [--wrap]\n"
+         "       " + std::string(program.size(), ' ') + " [--scale N] [--fullscreen]\n"
          "       " + program + " --help | --version\n"
          "\n"
          "Vexa 3D, a workbench for a three-dimensional cellular automaton.\n"
          "\n"
          "  IMAGE.BLD      a universe image to load at start-up\n"
          "  RULES.KFG      a rule configuration to load at start-up\n"
+         "  --rule RULE    start with the rules of another tool's notation: S4,5/B5, 3D4,5/5 (Golly),\n"
+         "                 4555, 4,5/5/3 (blue living, red and green dying); with the neighbourhood\n"
+         "                 it names unless --neighbours is given\n"
+         "  --neighbours LIST\n"
+         "                 the neighbourhood entries to cycle through, each of F (faces), E (edges),\n"
+         "                 C (corners) and Z (the cell itself): FEC,FE alternates 26 and 18\n"
+         "  --wrap         the universe with opposite faces joined (\"ENDLICH\")\n"
          "  --scale N      the window N times the screen's 640 x 480 (1 to " + std::to_string(kLargestScale) + ")\n"
          "  --fullscreen   start in full screen (Alt+Enter switches back)\n"
          "  --help         this text\n"

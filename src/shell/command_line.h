@@ -1,11 +1,17 @@
 // The command line of the desktop programs, which the program itself never had: the files to
-// open at start-up and how the window starts. Decided here from the words alone; main acts on it.
+// open at start-up, the rules, neighbourhoods and boundary to start with, and how the window
+// starts. Decided here from the words alone; main acts on it.
 //
-//   vexa3d [IMAGE.BLD] [RULES.KFG] [--scale N] [--fullscreen] | --help | --version
+//   vexa3d [IMAGE.BLD] [RULES.KFG | --rule RULE] [--neighbours LIST] [--wrap] [--scale N]
+//          [--fullscreen] | --help | --version
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "sim/model.h"
 
 namespace shell {
 
@@ -13,6 +19,9 @@ struct CommandLine {
   enum class Action { kRun, kHelp, kVersion, kRefuse };
   Action action = Action::kRun;
   std::string image, rules;  // host paths as given; empty when none
+  std::optional<sim::RuleTable> madeRules;          // --rule: the table made from its notation
+  std::vector<sim::NeighbourhoodEntry> neighbours;  // the cycle; empty: the program's default
+  bool wrap = false;                                // the universe "ENDLICH"
   int scale = 0;             // window size in whole screens, 0: as large as fits
   bool fullScreen = false;
   std::string refusal;       // kRefuse: what is wrong, in one line

@@ -56,9 +56,16 @@ void OpenOutsideFile(const std::string& hostPath, bool isImage) {
 
 void OpenOutsideFile(const std::string& hostPath) { OpenOutsideFile(hostPath, !NamesConfiguration(hostPath)); }
 
-void OpenStartFiles(const StartFiles& files) {
-  if (!files.image.empty()) OpenOutsideFile(files.image, true);
-  if (!files.rules.empty()) OpenOutsideFile(files.rules, false);
+void ApplyStartSettings(const StartSettings& settings) {
+  if (!settings.image.empty()) OpenOutsideFile(settings.image, true);
+  if (!settings.rules.empty()) OpenOutsideFile(settings.rules, false);
+  if (settings.madeRules) files::ApplyConfiguration(*settings.madeRules);
+  if (!settings.neighbours.empty()) {
+    for (std::size_t i = 0; i < settings.neighbours.size(); ++i)
+      sim::neighbourhoodTable.entries[i] = settings.neighbours[i];
+    sim::neighbourhoodCycleLength = static_cast<std::uint8_t>(settings.neighbours.size());
+  }
+  if (settings.wrap) sim::displayOptions.infiniteUniverse = 0;
 }
 
 }  // namespace shell

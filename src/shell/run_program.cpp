@@ -12,11 +12,11 @@ void StartUp() {
   view::runPoll = PollRunControls;
 }
 
-void RunProgram() { RunProgramWithFiles({}); }
+void RunProgram() { RunProgramWithSettings({}); }
 
-void RunProgramWithFiles(const StartFiles& files) {
+void RunProgramWithSettings(const StartSettings& settings) {
   StartUp();
-  OpenStartFiles(files);
+  ApplyStartSettings(settings);
   RunMainLoop();
   screen::ShutDown();
 }

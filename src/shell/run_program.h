@@ -6,8 +6,8 @@
 namespace shell {
 
 void RunProgram();
-// The same with files to open once the main screen is drawn.
-void RunProgramWithFiles(const StartFiles& files);
+// The same with the command line's files and settings taken once the main screen is drawn.
+void RunProgramWithSettings(const StartSettings& settings);
 // The start-up before the main loop: the main screen's, and the run modes' poll after every cell
 // position of a drawing.
 void StartUp();

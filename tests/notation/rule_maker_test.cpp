@@ -13,6 +13,7 @@
 
 #include "notation/neighbours.h"
 #include "sim/model.h"
+#include "sim/rule_decision.h"
 #include "sim/step.h"
 
 namespace {
@@ -194,6 +195,52 @@ TEST(RuleMaker, RefusesWhatTheProgramsRulesCannotSay) {
     EXPECT_EQ(table.groups[0].rules[0].a, 77);
     EXPECT_EQ(why, c.why);
   }
+}
+
+// A run takes the neighbourhood given, else the one the rule names; the table answers for every
+// count the run's neighbourhood reaches, so a rule of faces run with all 26 still kills a blue
+// cell of 7 living neighbours.
+TEST(RuleMaker, MakesARuleForTheNeighbourhoodItRunsWith) {
+  struct Case {
+    const char* text;
+    const char* given;  // "" for none
+    std::vector<std::string> runs;
+    int count;        // living neighbours of a blue cell
+    bool survives;
+  } cases[] = {
+      {"3D1/1F", "", {"F"}, 1, true},
+      {"3D1/1F", "FEC", {"FEC"}, 7, false},
+      {"3D1/1F", "FE,Z", {"FE", "Z"}, 1, true},
+      {"S4,5/B5", "", {}, 26, false},
+      {"S26/B5", "", {}, 26, true},
+      {"S27/B5", "FECZ", {"FECZ"}, 27, true},
+      {"4555", "", {"FEC"}, 5, true},
+      {"1,2/1/3/N", "", {"F"}, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " with " + c.given);
+    std::vector<sim::NeighbourhoodEntry> cycle;
+    std::string why;
+    if (*c.given) {
+      ASSERT_TRUE(notation::ParseNeighbours(c.given, cycle, why));
+    }
+    sim::RuleTable table{};
+    ASSERT_TRUE(notation::MakeRunRule(c.text, cycle, table, why)) << why;
+    std::vector<std::string> runs;
+    for (const sim::NeighbourhoodEntry& e : cycle) runs.push_back(notation::NeighboursText(e));
+    EXPECT_EQ(runs, c.runs);
+    const std::uint8_t r = sim::ChooseResult(table, sim::Blue, {static_cast<std::uint8_t>(c.count), 0, 0, 0, 0});
+    EXPECT_EQ(r == sim::kNoRuleFires || r == sim::Blue, c.survives) << int(r);
+  }
+  std::vector<sim::NeighbourhoodEntry> cycle;
+  std::string why;
+  sim::RuleTable table{};
+  EXPECT_FALSE(notation::MakeRunRule("3D4/5H", cycle, table, why));
+  EXPECT_EQ(why, "'3D4/5H': the program has no hexahedral neighbourhood (H); it counts faces (F), edges (E), corners "
+                 "(C) or all 26 (no letter)");
+  EXPECT_FALSE(notation::MakeRunRule("S1,3,6,10,15,21,25/B5", cycle, table, why));
+  EXPECT_EQ(why.rfind("'S1,3,6,10,15,21,25/B5' cannot be made: survival on 1,3,6,10,15,21,25 takes more", 0), 0u)
+      << why;
 }
 
 // A made table is read back as the Golly rule it computes on the neighbourhood it runs with;

@@ -521,6 +521,41 @@ TEST_P(ProgramWindow, ARefusedFileOfTheCommandLineShowsTheNoticeAndLeavesTheDefa
   QuitThroughTheMenu(window, shot);
 }
 
+// --rule, --neighbours and --wrap start the program as the rule configuration the batch runner
+// makes of the rule, the neighbourhood dialog and OPTIONEN "Zelluniversum" would: the same
+// OPTIONEN menu, neighbourhood dialog and rules dialog.
+TEST_P(ProgramWindow, StartsWithTheRuleNeighbourhoodsAndBoundaryOfTheCommandLine) {
+  pid_t maker = test_x::Spawn(server_.Display(), {VEXA3D_RUN, "--make-rules", "3D4,5/5", "REGEL.KFG"}, folder_.string());
+  ASSERT_GT(maker, 0);
+  ASSERT_EQ(test_x::WaitForExit(maker, 20000), 0);
+  const std::string look =
+      "screenshot main\nclick 150 15\nsettle\nscreenshot options\nclick 160 126\nsettle\nscreenshot neighbours\n"
+      "click 400 357\nsettle\nclick 384 15\nsettle\nscreenshot rules\n";
+  // The dialog's corner check box off, then the universe "ENDLICH".
+  TakeReferences("settle 500\ndrop REGEL.KFG\nsettle 2000\nclick 150 15\nclick 160 126\nsettle\nclick 310 215\n"
+                 "settle\nclick 400 357\nsettle\nclick 150 15\nclick 160 86\nsettle\n" + look);
+  if (HasFatalFailure()) return;
+  test_png::Image main, options, neighbours, rules;
+  ReadReference("main", main);
+  ReadReference("options", options);
+  ReadReference("neighbours", neighbours);
+  ReadReference("rules", rules);
+  if (HasFatalFailure()) return;
+  unsigned long window = SpawnProgram({"--rule", "3D4,5/5", "--neighbours", "FE", "--wrap"});
+  ASSERT_NE(window, 0u) << "no window appeared";
+  test_x::Picture shot;
+  int code;
+  test_x::Run(server_.Display(), {"xdotool", "mousemove", "--window", std::to_string(window), "641", "481"}, code);
+  ASSERT_TRUE(WaitForScreen(window, main, shot)) << "the main screen";
+  Click(window, 150, 15);  // OPTIONEN
+  ASSERT_TRUE(WaitForScreen(window, options, shot)) << "the OPTIONEN menu";
+  Click(window, 160, 126);  // "Nachbarn festlegen..."
+  ASSERT_TRUE(WaitForScreen(window, neighbours, shot)) << "the neighbourhood dialog";
+  Click(window, 400, 357);  // "OK"
+  Click(window, 384, 15);   // KONFIGURATION
+  ASSERT_TRUE(WaitForScreen(window, rules, shot)) << "the rules dialog";
+}
+
 TEST_P(ProgramWindow, TheWindowStartsAtTheScaleOrInTheFullScreenAskedFor) {
   TakeReferences("settle 500\nscreenshot main\n");
   if (HasFatalFailure()) return;
@@ -661,12 +696,15 @@ TEST_P(CommandLine, AnswersWithoutAWindow) {
     std::string outStart, errors;
   };
   const Case cases[] = {
-      {{"--help"}, 0, "Usage: " + name + " [IMAGE.BLD] [RULES.KFG] [--scale N] [--fullscreen]\n", ""},
+      {{"--help"}, 0, "Usage: " + name + " [IMAGE.BLD] [RULES.KFG | --rule RULE] [--neighbours LIST] [--wrap]\n", ""},
       {{"--version"}, 0, name + " " VEXA_VERSION "\n", ""},
       {{"--bogus"}, 2, "", name + ": unknown option '--bogus' (see " + name + " --help)\n"},
       {{"A.BLD", "B.BLD"}, 2, "", name + ": more than one image: 'A.BLD' and 'B.BLD' (see " + name + " --help)\n"},
       {{"--scale", "9"}, 2, "",
        name + ": --scale takes a whole number from 1 to 8, not '9' (see " + name + " --help)\n"},
+      {{"--rule", "3D4/5H"}, 2, "",
+       name + ": '3D4/5H': the program has no hexahedral neighbourhood (H); it counts faces (F), edges (E), corners "
+              "(C) or all 26 (no letter) (see " + name + " --help)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);

@@ -17,7 +17,6 @@
 #include "files/file_formats.h"
 #include "files/file_output.h"
 #include "files/stop_signals.h"
-#include "notation/life_rule.h"
 #include "notation/neighbours.h"
 #include "notation/rule_maker.h"
 #include "platform/console.h"
@@ -278,21 +277,17 @@ int RunGenerations(const RunOptions& o) {
 int MakeRules(const RunOptions& o) {
   // A rule that cannot be read or made is a command line the runner does not understand, as a
   // bad neighbourhood is; only the file it writes can fail as a file.
-  notation::LifeRule rule;
-  std::string why;
-  if (!notation::ParseRule(o.lifeRule, rule, why)) {
-    Say("'" + o.lifeRule + "': " + why);
-    return 2;
-  }
   sim::RuleTable table{};
-  if (!notation::MakeRuleTable(rule, table, why)) {
-    Say("'" + o.lifeRule + "' cannot be made: " + why);
+  std::vector<sim::NeighbourhoodEntry> cycle;
+  std::string why;
+  if (!notation::MakeRunRule(o.lifeRule, cycle, table, why)) {
+    Say(why);
     return 2;
   }
-  // A configuration holds no neighbourhood: the run must be told.
-  if (rule.neighbourhoodNamed) {
-    const std::string letters = notation::NeighboursText(rule.neighbourhood);
-    Say("'" + o.lifeRule + "' is a rule of " + std::to_string(sim::NeighbourCount(rule.neighbourhood)) +
+  // A configuration holds no neighbourhood: the run must be told the one the rule names.
+  if (!cycle.empty()) {
+    const std::string letters = notation::NeighboursText(cycle[0]);
+    Say("'" + o.lifeRule + "' is a rule of " + std::to_string(sim::NeighbourCount(cycle[0])) +
         " neighbours: run it with --neighbours " + letters + (letters == "FEC" ? " (the default)" : ""));
   }
   std::array<std::uint8_t, files::kConfigurationSize> bytes;
