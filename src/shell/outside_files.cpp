@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "dialogs/file_notices.h"
+#include "files/file_formats.h"
 #include "platform/dos.h"
 #include "screen/main_screen.h"
 #include "shell/command_line.h"
