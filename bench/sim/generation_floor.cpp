@@ -21,7 +21,7 @@ void AdvanceFloorGeneration() {
                 static_cast<std::size_t>(last - first + 1));
   }
   universe.current = universe.next;
-  CountGeneration();
+  generationCounter = Counted(generationCounter);
 }
 
 }  // namespace simbench

@@ -212,7 +212,7 @@ const DecisionTable& DecisionsFor(const StepSetting& s) {
                                                       red * CellValue(Red) + green * CellValue(Green));
         const int key = blue + kRadix * red + kRadix * kRadix * green;
         for (CellState own = Dead; own <= Green; ++own) {
-          table.decision[DecisionIndex(static_cast<Key>(key), own)] = ChooseResult(own, counts);
+          table.decision[DecisionIndex(static_cast<Key>(key), own)] = ChooseResult(ruleTable, own, counts);
         }
       }
     }
@@ -271,7 +271,7 @@ void ComputePreviousFastGeneration(CellHook hook) {
 void AdvancePreviousFastGeneration(CellHook hook) {
   ComputePreviousFastGeneration(hook);
   universe.current = universe.next;
-  CountGeneration();
+  generationCounter = Counted(generationCounter);
 }
 
 }  // namespace simbench

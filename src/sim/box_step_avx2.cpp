@@ -12,7 +12,6 @@ namespace {
 
 using namespace avx2;
 using box::kRing;
-using box::ring;
 
 struct Constants {
   __m256i counts;        // a state's count by StateIndex
@@ -88,8 +87,9 @@ VEXA_AVX2 void DecideForeignPlane(const Plan& plan, int x) {
   CellState* copy = kCopy ? plan.current + kGridPlane * x : nullptr;
   __m256i held = Load32(out + kGridRow), slots = Load32(states + kGridRow);
   for (int y = 1; y <= plan.s.extentY; ++y) {
-    const __m256i sides = _mm256_add_epi8(Load32(ring.sums[(x + 2) % kRing][y]), Load32(ring.sums[(x + 1) % kRing][y]));
-    const __m256i box = _mm256_add_epi8(sides, Load32(ring.sums[x % kRing][y]));
+    const auto& sums = plan.scratch.sums;
+    const __m256i sides = _mm256_add_epi8(Load32(sums[(x + 2) % kRing][y]), Load32(sums[(x + 1) % kRing][y]));
+    const __m256i box = _mm256_add_epi8(sides, Load32(sums[x % kRing][y]));
     const __m256i readable = _mm256_cmpeq_epi8(_mm256_min_epu8(slots, _mm256_set1_epi8(Green)), slots);
     const __m256i kept = held;
     const __m256i own = _mm256_and_si256(slots, readable);
@@ -112,7 +112,7 @@ template <bool kWrapped, bool kClasses, bool kTwoHalves, bool kDecide, bool kCop
   // Copies, so that no store into the byte grids makes the compiler read them again.
   const Constants k = plan.k;
   const int extentY = plan.s.extentY, extentZ = plan.s.extentZ;
-  box::PlaneRows rows = box::RowsOfPlane<kWrapped, kCopy>(plan.s, plan.grid, plan.next, plan.current, p);
+  box::PlaneRows rows = box::RowsOfPlane<kWrapped, kCopy>(plan, p);
   const int x = p - 1;
   const bool decide = kDecide && !plan.ownForeign[x];
   __m256i slots;
@@ -154,7 +154,7 @@ template <bool kWrapped, bool kClasses, bool kTwoHalves, bool kDecide, bool kCop
 template <bool kWrapped, bool kClasses, bool kTwoHalves, bool kCopy>
 VEXA_AVX2 void Planes(Plan& plan) {
   box::WalkPlanes<kWrapped, kCopy>(
-      plan.s, plan.grid, [&](int p) { Plane<kWrapped, false, false, false, false>(plan, p); },
+      plan, [&](int p) { Plane<kWrapped, false, false, false, false>(plan, p); },
       [&](int p) { Plane<kWrapped, kClasses, kTwoHalves, true, kCopy>(plan, p); });
 }
 
@@ -179,7 +179,7 @@ VEXA_AVX2 void Planes(Plan& plan, bool classes, bool twoHalves) {
 }  // namespace
 
 VEXA_AVX2 bool StepBoxAvx2(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables, CellState* next,
-                           CellState* current) {
+                           CellState* current, box::BoxScratch& scratch) {
   const bool classes = kernel == Kernel::BoxByClasses;
   Constants k;
   std::uint8_t counts[16] = {};
@@ -205,7 +205,7 @@ VEXA_AVX2 bool StepBoxAvx2(Kernel kernel, const StepSetting& s, const Generation
   k.notCell = _mm256_andnot_si256(cell, high);
   k.ghostBelow = _mm256_and_si256(_mm256_cmpeq_epi8(lane, _mm256_setzero_si256()), high);
   k.ghostAbove = _mm256_and_si256(_mm256_cmpeq_epi8(lane, _mm256_set1_epi8(static_cast<char>(s.extentZ + 1))), high);
-  Plan plan{s, k, tables, universe.current.data(), next, current, {}};
+  Plan plan{s, k, tables, s.current, next, current, scratch, {}};
   if (current == nullptr) {
     Planes<false>(plan, classes, tables.boxChangesAbove15);
     return false;

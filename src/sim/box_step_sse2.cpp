@@ -22,7 +22,6 @@ namespace sim::slabs {
 namespace {
 
 using box::kRing;
-using box::ring;
 using bytes::As;
 using bytes::Bytes;
 
@@ -34,6 +33,13 @@ struct Row {
 VEXA_ALWAYS_INLINE Row LoadRow(const std::uint8_t* from) {
   return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)),
           _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16))};
+}
+
+// A row of the ring's sums, which start at multiples of 32 bytes: aligned loads, which this width
+// can add straight from memory.
+VEXA_ALWAYS_INLINE Row LoadSums(const std::uint8_t* from) {
+  return {_mm_load_si128(reinterpret_cast<const __m128i*>(from)),
+          _mm_load_si128(reinterpret_cast<const __m128i*>(from + 16))};
 }
 
 VEXA_ALWAYS_INLINE void StoreRow(std::uint8_t* to, const Row& r) {
@@ -136,8 +142,9 @@ void DecideForeignPlane(const Plan& plan, int x) {
   CellState* copy = kCopy ? plan.current + kGridPlane * x : nullptr;
   const __m128i green = _mm_set1_epi8(Green);
   for (int y = 1; y <= plan.s.extentY; ++y) {
-    const Row sides = Add(LoadRow(ring.sums[(x + 2) % kRing][y]), LoadRow(ring.sums[(x + 1) % kRing][y]));
-    const Row box = Add(sides, LoadRow(ring.sums[x % kRing][y]));
+    const auto& sums = plan.scratch.sums;
+    const Row sides = Add(LoadSums(sums[(x + 2) % kRing][y]), LoadSums(sums[(x + 1) % kRing][y]));
+    const Row box = Add(sides, LoadSums(sums[x % kRing][y]));
     const Row kept = LoadRow(out + kGridRow * y), own = LoadRow(states + kGridRow * y);
     const Row readable{_mm_cmpeq_epi8(_mm_min_epu8(own.low, green), own.low),
                        _mm_cmpeq_epi8(_mm_min_epu8(own.high, green), own.high)};
@@ -165,7 +172,7 @@ template <bool kWrapped, bool kAboveHigh, DecideBy kBy, bool kDecide, bool kCopy
   // Copies, so that no store into the byte grids makes the compiler read them again.
   const Constants k = plan.k;
   const int extentX = plan.s.extentX, extentY = plan.s.extentY, extentZ = plan.s.extentZ;
-  box::PlaneRows rows = box::RowsOfPlane<kWrapped, kCopy>(plan.s, plan.grid, plan.next, plan.current, p);
+  box::PlaneRows rows = box::RowsOfPlane<kWrapped, kCopy>(plan, p);
   const int x = p - 1;
   const bool decide = kDecide && !plan.ownForeign[x];
   Row slots;
@@ -185,7 +192,7 @@ template <bool kWrapped, bool kAboveHigh, DecideBy kBy, bool kDecide, bool kCopy
     z0 = z1;
     z1 = z2;
     if (decide) {
-      const Row box = Add(Add(LoadRow(rows.before), LoadRow(rows.middle)), square);
+      const Row box = Add(Add(LoadSums(rows.before), LoadSums(rows.middle)), square);
       const Row result = Decide<kBy>(k, box, LoadRow(rows.Own()), LoadRow(rows.Out()));
       StoreSlots(rows.Out(), result);
       if constexpr (kCopy) StoreSlots(rows.Copy(), result);
@@ -206,7 +213,7 @@ template <bool kWrapped, bool kAboveHigh, DecideBy kBy, bool kCopy>
 void Planes(Plan& plan) {
   // Planes 0 and 1 are only summed, whatever decides.
   box::WalkPlanes<kWrapped, kCopy>(
-      plan.s, plan.grid, [&](int p) { Plane<kWrapped, kAboveHigh, DecideBy::BoxEntries, false, false>(plan, p); },
+      plan, [&](int p) { Plane<kWrapped, kAboveHigh, DecideBy::BoxEntries, false, false>(plan, p); },
       [&](int p) { Plane<kWrapped, kAboveHigh, kBy, true, kCopy>(plan, p); });
 }
 
@@ -244,7 +251,7 @@ void CountedStates(SingleCount count, int& from, int& to) {
 }  // namespace
 
 bool StepBoxSse2(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables, CellState* next,
-                 CellState* current) {
+                 CellState* current, box::BoxScratch& scratch) {
   Constants k;
   int from = 0, to = 0;
   CountedStates(tables.count, from, to);
@@ -261,7 +268,7 @@ bool StepBoxSse2(Kernel kernel, const StepSetting& s, const GenerationDecisions&
                      : kernel == Kernel::BoxByResultSteps ? DecideBy::Results
                                                           : DecideBy::ResultsLessOwnShare;
   k.steps = bytes::LanesOfSteps(by == DecideBy::BoxEntries ? tables.boxSteps : tables.deadSteps);
-  Plan plan{s, k, tables, universe.current.data(), next, current, {}};
+  Plan plan{s, k, tables, s.current, next, current, scratch, {}};
   if (current == nullptr) {
     Planes<false>(plan, by);
     return false;

@@ -6,6 +6,7 @@
 #include "sim/detail/step_setting.h"
 #include "sim/detail/step_width.h"
 #include "sim/model.h"
+#include "sim/world.h"
 
 namespace sim {
 
@@ -40,15 +41,20 @@ VEXA_ALWAYS_INLINE void Empty(Tallies<V>& t, CellCounts& counts) {
   t = Tallies<V>{};
 }
 
+// Extents of the universe as the step uses them.
+struct Extents {
+  int x, y, z;
+};
+
 template <int W>
-VEXA_ALWAYS_INLINE CellCounts CountAtWidth(const StepSetting& s) {
+VEXA_ALWAYS_INLINE CellCounts CountAtWidth(const Universe& universe, const Extents& e) {
   using V = Lanes<std::uint8_t, W>;
   constexpr int kVectors = kRowSlots / W;
   // Each vector of a row adds at most 1 to a lane: the byte tallies are emptied before they
   // could pass 255.
   constexpr int kRowsBetweenEmptying = 255 / kVectors;
   std::uint8_t cellSlots[kRowSlots] = {};   // all ones at z 1..extent Z
-  std::memset(cellSlots + 1, 0xFF, static_cast<std::size_t>(s.extentZ));
+  std::memset(cellSlots + 1, 0xFF, static_cast<std::size_t>(e.z));
   V cell[kVectors], blue, red, green;
   for (int k = 0; k < kVectors; ++k) lanes::Load(cell[k], cellSlots + W * k);
   lanes::Splat(blue, std::uint8_t{Blue});
@@ -57,8 +63,8 @@ VEXA_ALWAYS_INLINE CellCounts CountAtWidth(const StepSetting& s) {
   Tallies<V> t{};
   CellCounts counts{};
   int rows = 0;
-  for (int x = 1; x <= s.extentX; ++x) {
-    for (int y = 1; y <= s.extentY; ++y) {
+  for (int x = 1; x <= e.x; ++x) {
+    for (int y = 1; y <= e.y; ++y) {
       const CellState* row = universe.current.data() + SlotIndex(x, y, 0);
       for (int k = 0; k < kVectors; ++k) {
         V slots;
@@ -79,22 +85,26 @@ VEXA_ALWAYS_INLINE CellCounts CountAtWidth(const StepSetting& s) {
   return counts;
 }
 
-CellCounts CountBaseline(const StepSetting& s) { return CountAtWidth<16>(s); }
+CellCounts CountBaseline(const Universe& universe, const Extents& e) { return CountAtWidth<16>(universe, e); }
 
 #if defined(VEXA_STEP_AVX2)
-[[gnu::target("avx2")]] CellCounts CountAvx2(const StepSetting& s) { return CountAtWidth<32>(s); }
+[[gnu::target("avx2")]] CellCounts CountAvx2(const Universe& universe, const Extents& e) {
+  return CountAtWidth<32>(universe, e);
+}
 #endif
 
 }  // namespace
 
-CellCounts CountCells() {
-  const StepSetting s = CurrentStepSetting();
+CellCounts CountCells(const Universe& universe) {
+  const Extents e{UsableExtent(universe.extents.x), UsableExtent(universe.extents.y), UsableExtent(universe.extents.z)};
   switch (StepVectorWidth()) {
 #if defined(VEXA_STEP_AVX2)
-    case VectorWidth::Avx2: return CountAvx2(s);
+    case VectorWidth::Avx2: return CountAvx2(universe, e);
 #endif
-    default: return CountBaseline(s);
+    default: return CountBaseline(universe, e);
   }
 }
+
+CellCounts CountCells() { return CountCells(universe); }
 
 }  // namespace sim

@@ -107,6 +107,7 @@ extern RunFlags runFlags;
 // group1to5 in 1..5, rule1to4 in 1..4.
 Rule& RuleAt(int group1to5, int rule1to4);
 // The cell value of a state 0..3: the `value` byte of rule state + 1 of the Global group.
+constexpr std::uint8_t CellValue(const RuleTable& rules, CellState state) { return rules.groups[0].rules[state].value; }
 inline std::uint8_t& CellValue(CellState state) { return ruleTable.groups[0].rules[state].value; }
 
 // Every record zero, as when the program is loaded; start-up then applies the defaults.

@@ -26,11 +26,8 @@ constexpr std::uint8_t DigitSum(std::uint8_t v) {
 // range, or "MOD A = B" with A = 0, never fires.
 bool RuleFires(const Rule& rule, const NeighbourCounts& counts);
 
-// The state the cell takes, or kNoRuleFires: its own group's rules 1..4 first, then Global's 1..4.
+// The state the cell takes under `table`, or kNoRuleFires: its own group's rules 1..4 first, then
+// Global's 1..4.
 std::uint8_t ChooseResult(const RuleTable& table, CellState own, const NeighbourCounts& counts);
-// The same under the program's rule table.
-inline std::uint8_t ChooseResult(CellState own, const NeighbourCounts& counts) {
-  return ChooseResult(ruleTable, own, counts);
-}
 
 }  // namespace sim

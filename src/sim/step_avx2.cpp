@@ -73,12 +73,13 @@ struct Avx2 {
   }
 
   // The single-count table by byte shuffles of 16 entries each, a row at a time.
-  VEXA_AVX2 static bool DecideAndWrite(const PlaneSums<std::uint8_t>& sums, const CellState* states,
-                                       CellState* out, const StepSetting& s, const GenerationDecisions& tables) {
+  VEXA_AVX2 static bool DecideAndWrite(PlaneSums<std::uint8_t> sums, const CellState* states,
+                                       CellState* out, const StepSetting& s, const GenerationDecisions& tables,
+                                       SlabScratch& scratch) {
     const __m256i both = _mm256_load_si256(reinterpret_cast<const __m256i*>(tables.byCount));
     const __m256i low = _mm256_permute2x128_si256(both, both, 0x00);
     const __m256i high = _mm256_permute2x128_si256(both, both, 0x11);
-    const __m256i noCell = Load32(rowMasks.noCellCount);
+    const __m256i noCell = Load32(scratch.rowMasks.noCellCount);
     bool foreign = false;
     for (int y = 1; y <= s.extentY; ++y) {
       const __m256i sum =
@@ -96,20 +97,24 @@ struct Avx2 {
     return foreign;
   }
 
-  VEXA_AVX2 static bool DecideAndWrite(const PlaneSums<std::uint16_t>& sums, const CellState* states,
-                                       CellState* out, const StepSetting& s, const GenerationDecisions& tables) {
+  VEXA_AVX2 static bool DecideAndWrite(PlaneSums<std::uint16_t> sums, const CellState* states,
+                                       CellState* out, const StepSetting& s, const GenerationDecisions& tables,
+                                       SlabScratch& scratch) {
     const __m256i inTable = _mm256_set1_epi16(kNoCellKey);
+    // In registers: the stores of the keys might otherwise be taken to change them.
+    const __m256i noCell[2] = {Load32(scratch.rowMasks.noCellKey), Load32(scratch.rowMasks.noCellKey + 16)};
     for (int y = 1; y <= s.extentY; ++y) {
-      for (int i = 0; i < kRowLanes; i += 16) {
+      for (int h = 0; h < 2; ++h) {
+        const int i = 16 * h;
         const __m256i sum = _mm256_add_epi16(
             _mm256_add_epi16(Load32(sums.centre.Row(y) + i), Load32(sums.below.Row(y) + i)), Load32(sums.above.Row(y) + i));
-        Store32(keyLanes.Row(y) + i, _mm256_or_si256(_mm256_and_si256(sum, inTable), Load32(rowMasks.noCellKey + i)));
+        Store32(scratch.keyLanes.Row(y) + i, _mm256_or_si256(_mm256_and_si256(sum, inTable), noCell[h]));
       }
     }
-    LookUpEntries(keyLanes.lanes, tables.byKey, s);
+    LookUpEntries(scratch.keyLanes.lanes, tables.byKey, s, scratch.decided);
     bool foreign = false;
     for (int y = 1; y <= s.extentY; ++y) {
-      foreign |= WriteRow(states + kGridRow * y, Load32(decided.Row(y)), out + kGridRow * y);
+      foreign |= WriteRow(states + kGridRow * y, Load32(scratch.decided.Row(y)), out + kGridRow * y);
     }
     return foreign;
   }
@@ -118,11 +123,11 @@ struct Avx2 {
 }  // namespace
 
 [[gnu::target("avx2")]] void StepSlabsAvx2(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables,
-                                           CellState* next) {
+                                           CellState* next, SlabScratch& scratch) {
   if (kernel == Kernel::CountSlabsByShuffles) {
-    RunSlabs<std::uint8_t, 32, Avx2>(s, tables, SingleCountLanes(tables.count), next);
+    RunSlabs<std::uint8_t, 32, Avx2>(s, tables, SingleCountLanes(tables.count), next, scratch);
   } else {
-    RunSlabs<std::uint16_t, 16, Avx2>(s, tables, kKeyLanes, next);
+    RunSlabs<std::uint16_t, 16, Avx2>(s, tables, kKeyLanes, next, scratch);
   }
 }
 

@@ -3,6 +3,7 @@
 // up one lane at a time, from counts and keys formed in vectors; the own state's 2 bits are
 // taken and written back in vectors.
 #include <cstring>
+#include <memory>
 
 #include "sim/detail/byte_decisions.h"
 #include "sim/detail/slab_ring.h"
@@ -42,13 +43,13 @@ VEXA_ALWAYS_INLINE void LanesOfStates(const std::uint8_t* from, int stride, L* o
 // written. Tells whether a cell holds a byte outside 0..3: such a cell reads as dead, and a rule
 // that makes it dead must still write, which the own state cannot tell; as no writer of this
 // program stores one, only the halves of rows that hold one pay for reading it as dead.
-bool WriteRows(const CellState* states, CellState* out, const StepSetting& s) {
+bool WriteRows(const CellState* states, CellState* out, const StepSetting& s, const SlabScratch& scratch) {
   constexpr int kHalves[2] = {0, kGridRow - kBytes};
   Bytes four, outsideBits[2];
   lanes::Splat(four, std::uint8_t{4});
   for (int h = 0; h < 2; ++h) {
     Bytes isCell, bits;
-    lanes::Load(isCell, rowMasks.cell + kHalves[h]);
+    lanes::Load(isCell, scratch.rowMasks.cell + kHalves[h]);
     lanes::Splat(bits, std::uint8_t{0xFC});
     outsideBits[h] = isCell & bits;
   }
@@ -58,7 +59,7 @@ bool WriteRows(const CellState* states, CellState* out, const StepSetting& s) {
     Bytes own[2], entry[2], held[2];
     for (int h = 0; h < 2; ++h) {
       lanes::Load(own[h], states + kGridRow * y + kHalves[h]);
-      lanes::Load(entry[h], decided.Row(y) + kHalves[h]);
+      lanes::Load(entry[h], scratch.decided.Row(y) + kHalves[h]);
       lanes::Load(held[h], slots + kHalves[h]);
       if (lanes::AnyLaneSet(Bytes(own[h] & outsideBits[h]))) {
         foreign = true;
@@ -72,14 +73,24 @@ bool WriteRows(const CellState* states, CellState* out, const StepSetting& s) {
 
 // The count or key of lanes i.. of row y, within the table, and lanes that are no cells sent to
 // the entry that keeps every state.
+// The sums' planes are reached through references, so their lanes are said to start a vector:
+// this width adds only aligned vectors straight from memory.
 template <class L, class V>
-VEXA_ALWAYS_INLINE V IndexOf(const PlaneSums<L>& sums, int y, int i, const L* noCellRow, const V& inTable) {
-  V c, b, a, noCell;
-  lanes::Load(c, sums.centre.Row(y) + i);
-  lanes::Load(b, sums.below.Row(y) + i);
-  lanes::Load(a, sums.above.Row(y) + i);
-  lanes::Load(noCell, noCellRow + i);
+VEXA_ALWAYS_INLINE V IndexOf(PlaneSums<L> sums, int y, int i, const V& noCell, const V& inTable) {
+  V c, b, a;
+  lanes::Load(c, std::assume_aligned<kBytes>(sums.centre.Row(y) + i));
+  lanes::Load(b, std::assume_aligned<kBytes>(sums.below.Row(y) + i));
+  lanes::Load(a, std::assume_aligned<kBytes>(sums.above.Row(y) + i));
   return V(((c + b + a) & inTable) | noCell);
+}
+
+// A row of what is or-ed into the lanes that are no cells, held in registers: the stores of the
+// indices might otherwise be taken to change it.
+template <class L, class V, int N>
+VEXA_ALWAYS_INLINE void LoadNoCell(V (&noCell)[N], const L* noCellRow) {
+  constexpr int W = static_cast<int>(sizeof(V) / sizeof(L));
+  static_assert(N * W == kRowLanes);
+  for (int k = 0; k < N; ++k) lanes::Load(noCell[k], noCellRow + W * k);
 }
 
 // The single-count entries by compare-and-select over the table's steps (kBySteps) or looked up.
@@ -94,70 +105,76 @@ struct Baseline {
     LanesOfStates(from, stride, out, rows, values);
   }
 
-  static bool DecideAndWrite(const PlaneSums<std::uint8_t>& sums, const CellState* states,
-                             CellState* out, const StepSetting& s, const GenerationDecisions& tables) {
+  static bool DecideAndWrite(PlaneSums<std::uint8_t> sums, const CellState* states, CellState* out,
+                             const StepSetting& s, const GenerationDecisions& tables, SlabScratch& scratch) {
     if constexpr (kBySteps) {
-      EntriesBySteps(sums, tables, s);
-      return WriteRows(states, out, s);
+      EntriesBySteps(sums, tables, s, scratch);
+      return WriteRows(states, out, s, scratch);
     } else {
       // The counts go into `decided` and are looked up in place.
-      return LookUpAndWrite(sums, decided.lanes, rowMasks.noCellCount, kNoCellCount, tables.byCount, states, out, s);
+      return LookUpAndWrite(sums, scratch.decided.lanes, scratch.rowMasks.noCellCount, kNoCellCount, tables.byCount,
+                            states, out, s, scratch);
     }
   }
 
   // The entries of rows 1..extent Y into `decided` without a lookup: from the entry of count 0,
   // changed at each step the count has reached. Lanes that are no cells count 31, whose entry
   // keeps every state.
-  static void EntriesBySteps(const PlaneSums<std::uint8_t>& sums, const GenerationDecisions& tables,
-                             const StepSetting& s) {
+  static void EntriesBySteps(PlaneSums<std::uint8_t> sums, const GenerationDecisions& tables,
+                             const StepSetting& s, SlabScratch& scratch) {
     Bytes inTable;
     lanes::Splat(inTable, kNoCellCount);
     const StepLanes steps = LanesOfSteps(tables.countSteps);
     constexpr int kVectors = kRowLanes / kBytes;
+    Bytes noCell[kVectors];
+    LoadNoCell(noCell, scratch.rowMasks.noCellCount);
     for (int y = 1; y <= s.extentY; ++y) {
       Bytes counts[kVectors], entries[kVectors];
-      for (int i = 0; i < kVectors; ++i) counts[i] = IndexOf(sums, y, kBytes * i, rowMasks.noCellCount, inTable);
+      for (int i = 0; i < kVectors; ++i) counts[i] = IndexOf(sums, y, kBytes * i, noCell[i], inTable);
       bytes::EntriesBySteps(steps, counts, entries);
-      for (int i = 0; i < kVectors; ++i) lanes::Store(decided.Row(y) + kBytes * i, entries[i]);
+      for (int i = 0; i < kVectors; ++i) lanes::Store(scratch.decided.Row(y) + kBytes * i, entries[i]);
     }
   }
 
-  static bool DecideAndWrite(const PlaneSums<std::uint16_t>& sums, const CellState* states,
-                             CellState* out, const StepSetting& s, const GenerationDecisions& tables) {
-    return LookUpAndWrite(sums, keyLanes.lanes, rowMasks.noCellKey, kNoCellKey, tables.byKey, states, out, s);
+  static bool DecideAndWrite(PlaneSums<std::uint16_t> sums, const CellState* states, CellState* out,
+                             const StepSetting& s, const GenerationDecisions& tables, SlabScratch& scratch) {
+    return LookUpAndWrite(sums, scratch.keyLanes.lanes, scratch.rowMasks.noCellKey, kNoCellKey, tables.byKey, states,
+                          out, s, scratch);
   }
 
   // The counts or keys of rows 1..extent Y, within the table and with lanes that are no cells
   // sent to the entry that keeps every state, then their entries, then the write-back.
   template <class L>
-  static bool LookUpAndWrite(const PlaneSums<L>& sums, L* indices, const L* noCellRow, L lastIndex,
+  static bool LookUpAndWrite(PlaneSums<L> sums, L* indices, const L* noCellRow, L lastIndex,
                              const std::uint8_t* table, const CellState* states, CellState* out,
-                             const StepSetting& s) {
+                             const StepSetting& s, SlabScratch& scratch) {
     constexpr int W = kBytes / static_cast<int>(sizeof(L));
     using V = lanes::Lanes<L, W>;
-    V inTable;
+    V inTable, noCell[kRowLanes / W];
     lanes::Splat(inTable, lastIndex);
+    LoadNoCell(noCell, noCellRow);
     for (int y = 1; y <= s.extentY; ++y) {
-      for (int i = 0; i < kRowLanes; i += W) {
-        lanes::Store(indices + kRowLanes * y + i, IndexOf(sums, y, i, noCellRow, inTable));
+      for (int k = 0; k < kRowLanes / W; ++k) {
+        lanes::Store(indices + kRowLanes * y + W * k, IndexOf(sums, y, W * k, noCell[k], inTable));
       }
     }
-    LookUpEntries(indices, table, s);
-    return WriteRows(states, out, s);
+    LookUpEntries(indices, table, s, scratch.decided);
+    return WriteRows(states, out, s, scratch);
   }
 };
 
 }  // namespace
 
-void StepSlabsBaseline(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables, CellState* next) {
+void StepSlabsBaseline(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables, CellState* next,
+                       SlabScratch& scratch) {
   switch (kernel) {
     case Kernel::CountSlabsBySteps:
-      RunSlabs<std::uint8_t, kBytes, Baseline<true>>(s, tables, SingleCountLanes(tables.count), next);
+      RunSlabs<std::uint8_t, kBytes, Baseline<true>>(s, tables, SingleCountLanes(tables.count), next, scratch);
       break;
     case Kernel::CountSlabsByLookUp:
-      RunSlabs<std::uint8_t, kBytes, Baseline<false>>(s, tables, SingleCountLanes(tables.count), next);
+      RunSlabs<std::uint8_t, kBytes, Baseline<false>>(s, tables, SingleCountLanes(tables.count), next, scratch);
       break;
-    default: RunSlabs<std::uint16_t, kBytes / 2, Baseline<false>>(s, tables, kKeyLanes, next); break;
+    default: RunSlabs<std::uint16_t, kBytes / 2, Baseline<false>>(s, tables, kKeyLanes, next, scratch); break;
   }
 }
 

@@ -1,9 +1,9 @@
 #include "sim/detail/step_decisions.h"
 
 #include <cstring>
+#include <memory>
 
 #include "sim/rule_decision.h"
-#include "sim/step.h"
 
 namespace sim {
 
@@ -15,8 +15,9 @@ constexpr unsigned LivingBit = 1, BlueBit = 2, RedBit = 4, GreenBit = 8;
 // it follows the living count when the three differences are equal, a colour's count when only
 // that colour's difference is not zero, and nothing when all three are zero.
 unsigned CountsOfTotalValue(const RuleTable& rules) {
-  const auto value = [&](CellState state) { return rules.groups[kGlobalGroup - 1].rules[state].value; };
-  const auto differs = [&](CellState state) { return static_cast<std::uint8_t>(value(state) - value(Dead)); };
+  const auto differs = [&](CellState state) {
+    return static_cast<std::uint8_t>(CellValue(rules, state) - CellValue(rules, Dead));
+  };
   const std::uint8_t blue = differs(Blue), red = differs(Red), green = differs(Green);
   if (blue == red && red == green) return blue == 0 ? 0u : LivingBit;
   return (blue != 0 ? BlueBit : 0u) | (red != 0 ? RedBit : 0u) | (green != 0 ? GreenBit : 0u);
@@ -36,22 +37,23 @@ unsigned CountsTested(const Rule& rule, const RuleTable& rules) {
   }
 }
 
-NeighbourCounts CountsOf(int n, int blue, int red, int green) {
+NeighbourCounts CountsOf(const RuleTable& rules, int n, int blue, int red, int green) {
   NeighbourCounts counts{};
   counts.blue = static_cast<std::uint8_t>(blue);
   counts.red = static_cast<std::uint8_t>(red);
   counts.green = static_cast<std::uint8_t>(green);
   counts.dead = static_cast<std::uint8_t>(n - blue - red - green);
-  counts.totalValue = static_cast<std::uint8_t>(counts.dead * CellValue(Dead) + blue * CellValue(Blue) +
-                                                red * CellValue(Red) + green * CellValue(Green));
+  counts.totalValue =
+      static_cast<std::uint8_t>(counts.dead * CellValue(rules, Dead) + blue * CellValue(rules, Blue) +
+                                red * CellValue(rules, Red) + green * CellValue(rules, Green));
   return counts;
 }
 
 // The four decisions for one set of counts, packed.
-std::uint8_t PackedDecisions(const NeighbourCounts& counts) {
+std::uint8_t PackedDecisions(const RuleTable& rules, const NeighbourCounts& counts) {
   unsigned packed = 0;
   for (CellState own = Dead; own <= Green; ++own) {
-    const std::uint8_t result = ChooseResult(own, counts);
+    const std::uint8_t result = ChooseResult(rules, own, counts);
     packed |= unsigned{result == kNoRuleFires ? own : result} << (2 * own);
   }
   return static_cast<std::uint8_t>(packed);
@@ -59,11 +61,11 @@ std::uint8_t PackedDecisions(const NeighbourCounts& counts) {
 
 // Counts that give the single count the value v and every rule the V it would see in any cell
 // with that count.
-NeighbourCounts SingleCountCounts(SingleCount count, int n, int v) {
+NeighbourCounts SingleCountCounts(const RuleTable& rules, SingleCount count, int n, int v) {
   switch (count) {
-    case SingleCount::Red: return CountsOf(n, 0, v, 0);
-    case SingleCount::Green: return CountsOf(n, 0, 0, v);
-    default: return CountsOf(n, v, 0, 0);
+    case SingleCount::Red: return CountsOf(rules, n, 0, v, 0);
+    case SingleCount::Green: return CountsOf(rules, n, 0, 0, v);
+    default: return CountsOf(rules, n, v, 0, 0);
   }
 }
 
@@ -105,9 +107,9 @@ EntrySteps StepsOf(const std::uint8_t (&table)[kSingleCountEntries]) {
   return steps;
 }
 
-void TakeSingleCountDecisions(GenerationDecisions& d, int n) {
+void TakeSingleCountDecisions(GenerationDecisions& d, const RuleTable& rules, int n) {
   for (int v = 0; v < kSingleCountEntries; ++v) {
-    d.byCount[v] = v <= n ? PackedDecisions(SingleCountCounts(d.count, n, v)) : kEveryStateKept;
+    d.byCount[v] = v <= n ? PackedDecisions(rules, SingleCountCounts(rules, d.count, n, v)) : kEveryStateKept;
   }
   d.countSteps = StepsOf(d.byCount);
   const bool box = n >= 26;   // faces, edges and corners: only they reach 26
@@ -120,27 +122,31 @@ void TakeSingleCountDecisions(GenerationDecisions& d, int n) {
       packed |= field << (2 * own);
     }
     d.byBox[b] = static_cast<std::uint8_t>(packed);
-    const std::uint8_t result = b <= n ? ChooseResult(Dead, SingleCountCounts(d.count, n, b)) : kNoRuleFires;
+    const std::uint8_t result =
+        b <= n ? ChooseResult(rules, Dead, SingleCountCounts(rules, d.count, n, b)) : kNoRuleFires;
     d.deadByBox[b] = static_cast<std::uint8_t>(box && result != kNoRuleFires ? 0x80 | result : 0);
   }
   d.boxSteps = StepsOf(d.byBox);
   d.deadSteps = StepsOf(d.deadByBox);
   d.sameResultForEveryState = true;
   for (int v = 0; v <= n; ++v) {
-    const NeighbourCounts counts = SingleCountCounts(d.count, n, v);
-    const std::uint8_t dead = ChooseResult(Dead, counts);
-    for (CellState own = Blue; own <= Green; ++own) d.sameResultForEveryState &= ChooseResult(own, counts) == dead;
+    const NeighbourCounts counts = SingleCountCounts(rules, d.count, n, v);
+    const std::uint8_t dead = ChooseResult(rules, Dead, counts);
+    for (CellState own = Blue; own <= Green; ++own) {
+      d.sameResultForEveryState &= ChooseResult(rules, own, counts) == dead;
+    }
   }
   TakeBoxClasses(d);
 }
 
-void TakeKeyDecisions(GenerationDecisions& d, int n) {
+void TakeKeyDecisions(GenerationDecisions& d, const RuleTable& rules, int n) {
   // The entry of the largest key, which no count reaches, keeps every state.
   d.byKey[kKeyTableEntries - 1] = kEveryStateKept;
   for (int green = 0; green <= n; ++green) {
     for (int red = 0; red + green <= n; ++red) {
       for (int blue = 0; blue + red + green <= n; ++blue) {
-        d.byKey[blue * kBlueKey + red * kRedKey + green * kGreenKey] = PackedDecisions(CountsOf(n, blue, red, green));
+        d.byKey[blue * kBlueKey + red * kRedKey + green * kGreenKey] =
+            PackedDecisions(rules, CountsOf(rules, n, blue, red, green));
       }
     }
   }
@@ -150,11 +156,21 @@ struct KeptDecisions {
   bool filled;
   int neighbourCount;
   RuleTable rules;
+  std::uint32_t lastUse;
   GenerationDecisions decisions;
 };
 
-// One per neighbourhood entry, so a cycle of entries with different N keeps all its tables.
-KeptDecisions kept[kNeighbourhoodEntries];
+// The tables a thread has taken last, so that a cycle of neighbourhood entries with different N,
+// and a thread that steps several universes of their own rules in turn, take each only once.
+constexpr int kKeptTables = 8;
+struct KeptTables {
+  KeptDecisions tables[kKeptTables];
+  std::uint32_t uses;
+};
+
+// Made at a thread's first generation and gone with the thread: a thread that never steps holds
+// none of it.
+thread_local std::unique_ptr<KeptTables> kept;
 
 }  // namespace
 
@@ -174,21 +190,31 @@ bool FollowsSingleCount(const RuleTable& rules, SingleCount& count) {
 }
 
 const GenerationDecisions& DecisionsFor(const StepSetting& setting) {
-  KeptDecisions& k = kept[ActiveNeighbourhoodEntry() - 1];
-  if (k.filled && k.neighbourCount == setting.neighbourCount &&
-      std::memcmp(&k.rules, &ruleTable, sizeof(RuleTable)) == 0) {
-    return k.decisions;
+  if (!kept) kept = std::make_unique<KeptTables>();
+  KeptTables& k = *kept;
+  ++k.uses;
+  // Otherwise the table used longest ago, or one never filled, is taken anew.
+  KeptDecisions* taken = &k.tables[0];
+  for (KeptDecisions& t : k.tables) {
+    if (t.filled && t.neighbourCount == setting.neighbourCount &&
+        std::memcmp(&t.rules, setting.rules, sizeof(RuleTable)) == 0) {
+      t.lastUse = k.uses;
+      return t.decisions;
+    }
+    if (taken->filled && (!t.filled || t.lastUse < taken->lastUse)) taken = &t;
   }
-  GenerationDecisions& d = k.decisions;
-  d.singleCount = FollowsSingleCount(ruleTable, d.count);
+  GenerationDecisions& d = taken->decisions;
+  const RuleTable& rules = *setting.rules;
+  d.singleCount = FollowsSingleCount(rules, d.count);
   if (d.singleCount) {
-    TakeSingleCountDecisions(d, setting.neighbourCount);
+    TakeSingleCountDecisions(d, rules, setting.neighbourCount);
   } else {
-    TakeKeyDecisions(d, setting.neighbourCount);
+    TakeKeyDecisions(d, rules, setting.neighbourCount);
   }
-  k.filled = true;
-  k.neighbourCount = setting.neighbourCount;
-  k.rules = ruleTable;
+  taken->filled = true;
+  taken->neighbourCount = setting.neighbourCount;
+  taken->rules = rules;
+  taken->lastUse = k.uses;
   return d;
 }
 

@@ -2,6 +2,7 @@
 
 #include "sim/detail/box_step.h"
 #include "sim/detail/slab_ring.h"
+#include "sim/detail/step_scratch.h"
 
 namespace sim {
 
@@ -24,29 +25,31 @@ KernelChoice ChooseKernel(const StepSetting& s, const GenerationDecisions& d, Ve
 }
 
 bool RunKernel(const KernelChoice& choice, const StepSetting& s, const GenerationDecisions& tables, CellState* next,
-               [[maybe_unused]] CellState* current) {
+               [[maybe_unused]] CellState* current, StepScratch& scratch) {
+  slabs::SlabScratch& ring = scratch.slabs;
   switch (choice.kernel) {
     case Kernel::None: return false;
     case Kernel::CountSlabsBySteps:
-    case Kernel::CountSlabsByLookUp: slabs::StepSlabsBaseline(choice.kernel, s, tables, next); return false;
+    case Kernel::CountSlabsByLookUp: slabs::StepSlabsBaseline(choice.kernel, s, tables, next, ring); return false;
     case Kernel::KeySlabs:
 #if defined(VEXA_STEP_AVX2)
       if (choice.width == VectorWidth::Avx2) {
-        slabs::StepSlabsAvx2(choice.kernel, s, tables, next);
+        slabs::StepSlabsAvx2(choice.kernel, s, tables, next, ring);
         return false;
       }
 #endif
-      slabs::StepSlabsBaseline(choice.kernel, s, tables, next);
+      slabs::StepSlabsBaseline(choice.kernel, s, tables, next, ring);
       return false;
 #if defined(VEXA_STEP_AVX2)
-    case Kernel::CountSlabsByShuffles: slabs::StepSlabsAvx2(choice.kernel, s, tables, next); return false;
+    case Kernel::CountSlabsByShuffles: slabs::StepSlabsAvx2(choice.kernel, s, tables, next, ring); return false;
     case Kernel::BoxByClasses:
-    case Kernel::BoxByEntries: return slabs::StepBoxAvx2(choice.kernel, s, tables, next, current);
+    case Kernel::BoxByEntries: return slabs::StepBoxAvx2(choice.kernel, s, tables, next, current, scratch.box);
 #endif
 #if defined(VEXA_STEP_SSE2)
     case Kernel::BoxByEntrySteps:
     case Kernel::BoxByResultSteps:
-    case Kernel::BoxByResultStepsLessOwnShare: return slabs::StepBoxSse2(choice.kernel, s, tables, next, current);
+    case Kernel::BoxByResultStepsLessOwnShare:
+      return slabs::StepBoxSse2(choice.kernel, s, tables, next, current, scratch.box);
 #endif
     default: return false;   // kernels this build lacks, which ChooseKernel never names
   }

@@ -9,17 +9,18 @@ namespace sim {
 namespace {
 
 struct Gatherer {
+  const StepSetting& s;
   NeighbourCounts counts{};
 
   void Take(int x, int y, int z) {
-    const CellState state = ReadableState(universe.current[SlotIndex(x, y, z)]);
+    const CellState state = ReadableState(s.current[SlotIndex(x, y, z)]);
     switch (state) {
       case Blue: ++counts.blue; break;
       case Red: ++counts.red; break;
       case Green: ++counts.green; break;
       default: ++counts.dead; break;
     }
-    counts.totalValue = static_cast<std::uint8_t>(counts.totalValue + CellValue(state));
+    counts.totalValue = static_cast<std::uint8_t>(counts.totalValue + CellValue(*s.rules, state));
   }
 };
 
@@ -36,8 +37,7 @@ void AxisNeighbours(int c, int extent, bool wrapped, int& below, int& above) {
 
 }  // namespace
 
-std::uint8_t PlainDecision(int x, int y, int z) {
-  const StepSetting setting = CurrentStepSetting();
+std::uint8_t PlainDecision(const StepSetting& setting, int x, int y, int z) {
   if (x < 1 || x > setting.extentX || y < 1 || y > setting.extentY || z < 1 || z > setting.extentZ) {
     return kNoRuleFires;
   }
@@ -46,7 +46,7 @@ std::uint8_t PlainDecision(int x, int y, int z) {
   AxisNeighbours(y, setting.extentY, setting.wrapped, ym, yp);
   AxisNeighbours(z, setting.extentZ, setting.wrapped, zm, zp);
 
-  Gatherer g;
+  Gatherer g{setting};
   if (setting.entry.face) {
     g.Take(x, y, zm);
     g.Take(xm, y, z);
@@ -81,30 +81,32 @@ std::uint8_t PlainDecision(int x, int y, int z) {
   }
   if (setting.entry.centre) g.Take(x, y, z);
 
-  return ChooseResult(ReadableState(universe.current[SlotIndex(x, y, z)]), g.counts);
+  return ChooseResult(*setting.rules, ReadableState(setting.current[SlotIndex(x, y, z)]), g.counts);
 }
 
-void ComputeCell(int x, int y, int z) {
-  const std::uint8_t result = PlainDecision(x, y, z);
-  if (result != kNoRuleFires) universe.next[SlotIndex(x, y, z)] = result;
-}
-
-void ComputeGenerationPlain(CellHook hook) {
-  const StepSetting setting = CurrentStepSetting();
-  for (int z = 1; z <= setting.extentZ; ++z) {
-    for (int y = 1; y <= setting.extentY; ++y) {
-      for (int x = 1; x <= setting.extentX; ++x) {
-        ComputeCell(x, y, z);
+void PlainGeneration(const StepSetting& s, CellState* next, CellHook hook) {
+  for (int z = 1; z <= s.extentZ; ++z) {
+    for (int y = 1; y <= s.extentY; ++y) {
+      for (int x = 1; x <= s.extentX; ++x) {
+        const std::uint8_t result = PlainDecision(s, x, y, z);
+        if (result != kNoRuleFires) next[SlotIndex(x, y, z)] = result;
         if (hook != nullptr) hook();
       }
     }
   }
 }
 
+void ComputeCell(int x, int y, int z) {
+  const std::uint8_t result = PlainDecision(CurrentStepSetting(), x, y, z);
+  if (result != kNoRuleFires) universe.next[SlotIndex(x, y, z)] = result;
+}
+
+void ComputeGenerationPlain(CellHook hook) { PlainGeneration(CurrentStepSetting(), universe.next.data(), hook); }
+
 void AdvanceGenerationPlain(CellHook hook) {
   ComputeGenerationPlain(hook);
   universe.current = universe.next;
-  CountGeneration();
+  generationCounter = Counted(generationCounter);
 }
 
 }  // namespace sim

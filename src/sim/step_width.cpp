@@ -1,5 +1,7 @@
 #include "sim/detail/step_width.h"
 
+#include <atomic>
+
 namespace sim {
 
 namespace {
@@ -12,29 +14,30 @@ VectorWidth Widest() {
   return VectorWidth::Baseline;
 }
 
-// Found at the first step rather than at start-up, so no order of static initialisation matters.
-bool chosen = false;
-VectorWidth width = VectorWidth::Baseline;
+// Found at the first step rather than at start-up, so no order of static initialisation matters;
+// threads that step at once find the same width, and read it as a whole.
+constexpr int kNotChosen = -1;
+std::atomic<int> chosen{kNotChosen};
 
 }  // namespace
 
 bool VectorWidthAvailable(VectorWidth w) { return w == VectorWidth::Baseline || Widest() == VectorWidth::Avx2; }
 
 VectorWidth StepVectorWidth() {
-  if (!chosen) UseWidestVectorWidth();
-  return width;
+  int w = chosen.load(std::memory_order_relaxed);
+  if (w == kNotChosen) {
+    w = static_cast<int>(Widest());
+    chosen.store(w, std::memory_order_relaxed);
+  }
+  return static_cast<VectorWidth>(w);
 }
 
 bool UseVectorWidth(VectorWidth w) {
   if (!VectorWidthAvailable(w)) return false;
-  width = w;
-  chosen = true;
+  chosen.store(static_cast<int>(w), std::memory_order_relaxed);
   return true;
 }
 
-void UseWidestVectorWidth() {
-  width = Widest();
-  chosen = true;
-}
+void UseWidestVectorWidth() { chosen.store(static_cast<int>(Widest()), std::memory_order_relaxed); }
 
 }  // namespace sim

@@ -145,7 +145,7 @@ class ChooseResultTest : public testing::TestWithParam<ChooseCase> {
 
 TEST_P(ChooseResultTest, TakesTheFirstFiringCandidate) {
   GetParam().arrange();
-  EXPECT_EQ(ChooseResult(GetParam().own, kMixed), GetParam().expected);
+  EXPECT_EQ(ChooseResult(ruleTable, GetParam().own, kMixed), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,6 +16,19 @@ namespace sim::slabs::box {
 
 constexpr int kRing = 3;
 
+// What the walk works in: one for each thread, so that threads stepping at once share nothing.
+struct BoxScratch {
+  // Sums along z and y, by plane.
+  alignas(64) std::uint8_t sums[kRing][kPlaneRows][kRowLanes];
+  // The grid's last row with room after it, as 32 slots read from there would leave the grid.
+  alignas(64) std::uint8_t gridEnd[kRowLanes];
+  // Wrapped and with `current` written as the planes are decided, plane 1 as it was, for the
+  // sums of the plane after the last, with room for the reads before its row 1 and after its
+  // last row.
+  alignas(64) std::uint8_t savedFirstPlane[kRowLanes + kGridPlane + kRowLanes];
+  const CellState* SavedFirstPlane() const { return savedFirstPlane + kRowLanes; }
+};
+
 // What one generation's walk works with; Constants are the vector width's own.
 template <class Constants>
 struct Plan {
@@ -25,28 +38,9 @@ struct Plan {
   const CellState* grid;
   CellState* next;
   CellState* current;   // where the decided rows go too, or none
+  BoxScratch& scratch;
   bool ownForeign[kGridSide];   // by plane: a byte outside 0..3 in the own states read
 };
-
-// Sums along z and y, by plane.
-struct Ring {
-  alignas(64) std::uint8_t sums[kRing][kPlaneRows][kRowLanes];
-};
-inline Ring ring;
-
-// The grid's last row with room after it, as 32 slots read from there would leave the grid.
-struct PaddedRow {
-  alignas(64) std::uint8_t slots[kRowLanes];
-};
-inline PaddedRow gridEnd;
-
-// Wrapped and with `current` written as the planes are decided, plane 1 as it was, for the sums
-// of the plane after the last, with room for the reads before its row 1 and after its last row.
-struct SavedPlane {
-  alignas(64) std::uint8_t slots[kRowLanes + kGridPlane + kRowLanes];
-  const CellState* Plane() const { return slots + kRowLanes; }
-};
-inline SavedPlane savedFirstPlane;
 
 // Plane p's rows as its sums read them, and row 1 of what deciding plane p - 1 reads and writes.
 // Wrapped, row 0 is row extent Y and the last row (extent Y + 1) is row 1; unbounded, the last
@@ -78,37 +72,40 @@ struct PlaneRows {
   }
 };
 
-template <bool kWrapped, bool kCopy>
-inline PlaneRows RowsOfPlane(const StepSetting& s, const CellState* grid, CellState* next, CellState* current,
-                             int p) {
+template <bool kWrapped, bool kCopy, class Constants>
+inline PlaneRows RowsOfPlane(const Plan<Constants>& plan, int p) {
+  const StepSetting& s = plan.s;
+  const CellState* grid = plan.grid;
+  BoxScratch& scratch = plan.scratch;
   const int extentX = s.extentX, extentY = s.extentY;
   PlaneRows r;
   r.plane = grid + kGridPlane * (kWrapped ? (p == 0 ? extentX : p == extentX + 1 ? 1 : p) : p);
-  if (kWrapped && kCopy && p == extentX + 1) r.plane = savedFirstPlane.Plane();
+  if (kWrapped && kCopy && p == extentX + 1) r.plane = scratch.SavedFirstPlane();
   r.first = r.plane + kGridRow * (kWrapped ? extentY : 0);
   r.last = r.plane + kGridRow * (kWrapped ? 1 : extentY + 1);
-  if (!kWrapped && r.last == grid + kGridSlots - kGridRow) r.last = gridEnd.slots;
-  r.sums = ring.sums[p % kRing][1];
-  r.before = ring.sums[(p + 1) % kRing][1];
-  r.middle = ring.sums[(p + 2) % kRing][1];
+  if (!kWrapped && r.last == grid + kGridSlots - kGridRow) r.last = scratch.gridEnd;
+  r.sums = scratch.sums[p % kRing][1];
+  r.before = scratch.sums[(p + 1) % kRing][1];
+  r.middle = scratch.sums[(p + 2) % kRing][1];
   // Formed only where they lie in the grids: plane p - 1 of plane 0 does not, and `current` is
   // null unless copying.
   const int x = p - 1;
   r.own = x >= 0 ? grid + kGridPlane * x + kGridRow : nullptr;
-  r.out = x >= 0 ? next + kGridPlane * x + kGridRow : nullptr;
-  r.copy = kCopy && x >= 0 ? current + kGridPlane * x + kGridRow : nullptr;
+  r.out = x >= 0 ? plan.next + kGridPlane * x + kGridRow : nullptr;
+  r.copy = kCopy && x >= 0 ? plan.current + kGridPlane * x + kGridRow : nullptr;
   return r;
 }
 
 // Planes 0 and 1 summed by sum(p), then each plane p from 2 to extent X + 1 summed and plane
 // p - 1 decided by sumAndDecide(p).
-template <bool kWrapped, bool kCopy, class Sum, class SumAndDecide>
-inline void WalkPlanes(const StepSetting& s, const CellState* grid, Sum sum, SumAndDecide sumAndDecide) {
-  if (!kWrapped) std::memcpy(gridEnd.slots, grid + kGridSlots - kGridRow, kGridRow);
+template <bool kWrapped, bool kCopy, class Constants, class Sum, class SumAndDecide>
+inline void WalkPlanes(const Plan<Constants>& plan, Sum sum, SumAndDecide sumAndDecide) {
+  const CellState* grid = plan.grid;
+  if (!kWrapped) std::memcpy(plan.scratch.gridEnd, grid + kGridSlots - kGridRow, kGridRow);
   sum(0);
   sum(1);
-  if (kWrapped && kCopy) std::memcpy(savedFirstPlane.slots + kRowLanes, grid + kGridPlane, kGridPlane);
-  for (int p = 2; p <= s.extentX + 1; ++p) sumAndDecide(p);
+  if (kWrapped && kCopy) std::memcpy(plan.scratch.savedFirstPlane + kRowLanes, grid + kGridPlane, kGridPlane);
+  for (int p = 2; p <= plan.s.extentX + 1; ++p) sumAndDecide(p);
 }
 
 }  // namespace sim::slabs::box

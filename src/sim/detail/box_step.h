@@ -25,6 +25,10 @@
 
 namespace sim::slabs {
 
+namespace box {
+struct BoxScratch;
+}
+
 inline bool BoxCounts(const StepSetting& s) { return s.entry.face && s.entry.edge && s.entry.corner; }
 
 // With rows 1..extent Y of each plane decided in both grids (their 30 slots; what a row's store
@@ -35,7 +39,7 @@ void CopyRestOfNext(const StepSetting& s, const CellState* next, CellState* curr
 // As StepBoxAvx2, with 16-byte vectors and the decisions by compare-and-select over steps, by
 // one of the baseline's box kernels (step_kernel.h).
 bool StepBoxSse2(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables, CellState* next,
-                 CellState* current);
+                 CellState* current, box::BoxScratch& scratch);
 #endif
 
 #if defined(VEXA_STEP_AVX2)
@@ -43,7 +47,7 @@ bool StepBoxSse2(Kernel kernel, const StepSetting& s, const GenerationDecisions&
 // one of AVX2's box kernels. Given `current` (the model's), it is made equal to `next` as well,
 // each row as it is decided, and true is returned.
 bool StepBoxAvx2(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables, CellState* next,
-                 CellState* current);
+                 CellState* current, box::BoxScratch& scratch);
 #endif
 
 }  // namespace sim::slabs

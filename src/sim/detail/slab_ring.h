@@ -75,12 +75,6 @@ struct Slab {
   PlaneBuffer<L> side;
 };
 
-template <class L>
-inline PaddedPlaneBuffer<L> planeLanes[2];
-template <class L>
-inline Slab<L> ring[3];
-inline PlaneBuffer<std::uint8_t> decided;   // a packed entry a lane
-inline PlaneBuffer<std::uint16_t> keyLanes;
 
 // The values a lane takes for a blue, a red and a green cell; dead and foreign bytes give 0.
 template <class L>
@@ -106,9 +100,34 @@ struct RowMasks {
   alignas(32) std::uint8_t noCellCount[kRowLanes];
   alignas(64) std::uint16_t noCellKey[kRowLanes];
 };
-inline RowMasks rowMasks;
 
-inline void MarkCells(const StepSetting& s) {
+// The planes a generation works in, of one kind of lane: two turned into lanes, three summed.
+template <class L>
+struct RingPlanes {
+  PaddedPlaneBuffer<L> planeLanes[2];
+  Slab<L> ring[3];
+};
+
+// What the ring works in: one for each thread, so that threads stepping at once share nothing,
+// kept between generations, as nothing one generation leaves in it decides a cell of the next.
+struct SlabScratch {
+  RingPlanes<std::uint8_t> counts;
+  RingPlanes<std::uint16_t> keys;
+  PlaneBuffer<std::uint8_t> decided;   // a packed entry a lane
+  PlaneBuffer<std::uint16_t> keyLanes;
+  RowMasks rowMasks;
+
+  template <class L>
+  RingPlanes<L>& Planes() {
+    if constexpr (sizeof(L) == 1) {
+      return counts;
+    } else {
+      return keys;
+    }
+  }
+};
+
+inline void MarkCells(const StepSetting& s, RowMasks& rowMasks) {
   for (int z = 0; z < kRowLanes; ++z) {
     const bool cell = z >= 1 && z <= s.extentZ;
     rowMasks.cell[z] = cell ? 0xFF : 0;
@@ -122,7 +141,7 @@ inline void MarkCells(const StepSetting& s) {
 // (from, its row stride, out, rows, values) turns rows of slots into rows of lanes.
 template <class L, class Width>
 VEXA_ALWAYS_INLINE void LanesOfPlane(const StepSetting& s, int p, PaddedPlaneBuffer<L>& out, StateLanes<L> values) {
-  const CellState* grid = universe.current.data();
+  const CellState* grid = s.current;
   if (s.wrapped) {
     const int from = p == 0 ? s.extentX : p == s.extentX + 1 ? 1 : p;
     const CellState* plane = grid + kGridPlane * from;
@@ -234,8 +253,8 @@ VEXA_ALWAYS_INLINE void SquareCentreAndSide(const StepSetting& s, const PaddedPl
 inline void DecideForeignCells(const StepSetting& s, int x, CellState* next) {
   for (int y = 1; y <= s.extentY; ++y) {
     for (int z = 1; z <= s.extentZ; ++z) {
-      if (universe.current[SlotIndex(x, y, z)] <= Green) continue;
-      const std::uint8_t result = PlainDecision(x, y, z);
+      if (s.current[SlotIndex(x, y, z)] <= Green) continue;
+      const std::uint8_t result = PlainDecision(s, x, y, z);
       if (result != kNoRuleFires) next[SlotIndex(x, y, z)] = result;
     }
   }
@@ -246,7 +265,8 @@ inline void DecideForeignCells(const StepSetting& s, int x, CellState* next) {
 // loads. Indices are read and entries written 8 lanes at a time, as loads and stores are what
 // such a loop waits for.
 template <class Index>
-inline void LookUpEntries(const Index* indices, const std::uint8_t* table, const StepSetting& s) {
+inline void LookUpEntries(const Index* indices, const std::uint8_t* table, const StepSetting& s,
+                          PlaneBuffer<std::uint8_t>& decided) {
   std::uint8_t* entries = decided.lanes;
   const int begin = kRowLanes, end = kRowLanes * (s.extentY + 1);
   if constexpr (std::endian::native == std::endian::little) {
@@ -269,7 +289,8 @@ inline void LookUpEntries(const Index* indices, const std::uint8_t* table, const
 }
 
 // What the decisions of plane x are taken from: its centre field and the side fields of the
-// planes before and after it.
+// planes before and after it. Passed by value, so that no store of the decisions makes the
+// compiler read the references again.
 template <class L>
 struct PlaneSums {
   const PlaneBuffer<L>& centre;
@@ -279,13 +300,15 @@ struct PlaneSums {
 
 // One generation into `next` (the grid's 27,000 slots, `current` or a copy of it beforehand), W
 // lanes a vector. Width::Lanes as LanesOfPlane uses it; Width::DecideAndWrite(sums, plane x of
-// current, plane x of next, setting, tables) decides the plane's cells, writes those whose state
-// changes and tells whether a cell of the plane may hold a foreign byte (a byte outside 0..3),
-// whose cells are then decided one by one. A row of a plane in `next` is written as its 30 slots
-// exactly.
+// current, plane x of next, setting, tables, scratch) decides the plane's cells, writes those
+// whose state changes and tells whether a cell of the plane may hold a foreign byte (a byte
+// outside 0..3), whose cells are then decided one by one. A row of a plane in `next` is written
+// as its 30 slots exactly.
 template <class L, int W, class Width>
 VEXA_ALWAYS_INLINE void RunSlabs(const StepSetting& s, const GenerationDecisions& tables, StateLanes<L> values,
-                                 CellState* next) {
+                                 CellState* next, SlabScratch& scratch) {
+  PaddedPlaneBuffer<L>(&planeLanes)[2] = scratch.Planes<L>().planeLanes;
+  Slab<L>(&ring)[3] = scratch.Planes<L>().ring;
   const auto mask = [](std::uint8_t flag) { return flag ? static_cast<L>(~L{0}) : L{0}; };
   KindMasks<L, W> kinds;
   lanes::Splat(kinds.centre, mask(s.entry.centre));
@@ -295,32 +318,36 @@ VEXA_ALWAYS_INLINE void RunSlabs(const StepSetting& s, const GenerationDecisions
   const bool square = s.entry.face && s.entry.edge && s.entry.corner;
   Lanes<L, W> cellLeftOut;
   lanes::Splat(cellLeftOut, mask(!s.entry.centre));
-  MarkCells(s);
+  MarkCells(s, scratch.rowMasks);
 
   // Plane p is turned into lanes at p - 1, summed at p and decided at p + 1.
   const int lastPlane = s.extentX + 1;
-  LanesOfPlane<L, Width>(s, 0, planeLanes<L>[0], values);
+  LanesOfPlane<L, Width>(s, 0, planeLanes[0], values);
   for (int p = 0; p <= lastPlane; ++p) {
-    if (p + 1 <= lastPlane) LanesOfPlane<L, Width>(s, p + 1, planeLanes<L>[(p + 1) % 2], values);
-    Slab<L>& slab = ring<L>[p % 3];
+    if (p + 1 <= lastPlane) LanesOfPlane<L, Width>(s, p + 1, planeLanes[(p + 1) % 2], values);
+    Slab<L>& slab = ring[p % 3];
     if (square) {
-      SquareCentreAndSide<L, W>(s, planeLanes<L>[p % 2], slab, cellLeftOut);
+      SquareCentreAndSide<L, W>(s, planeLanes[p % 2], slab, cellLeftOut);
     } else {
-      CentreAndSide<L, W>(s, planeLanes<L>[p % 2], slab, kinds);
+      CentreAndSide<L, W>(s, planeLanes[p % 2], slab, kinds);
     }
     if (p < 2) continue;
     const int x = p - 1;
-    const PlaneSums<L> sums{ring<L>[x % 3].centre, ring<L>[(x - 1) % 3].side, slab.side};
-    const CellState* states = universe.current.data() + kGridPlane * x;
-    if (Width::DecideAndWrite(sums, states, next + kGridPlane * x, s, tables)) DecideForeignCells(s, x, next);
+    const PlaneSums<L> sums{ring[x % 3].centre, ring[(x - 1) % 3].side, slab.side};
+    const CellState* states = s.current + kGridPlane * x;
+    if (Width::DecideAndWrite(sums, states, next + kGridPlane * x, s, tables, scratch)) {
+      DecideForeignCells(s, x, next);
+    }
   }
 }
 
 // One generation into `next` as RunSlabs, by one of the ring's kernels at each vector width
 // (step_kernel.h).
-void StepSlabsBaseline(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables, CellState* next);
+void StepSlabsBaseline(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables, CellState* next,
+                       SlabScratch& scratch);
 #if defined(VEXA_STEP_AVX2)
-void StepSlabsAvx2(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables, CellState* next);
+void StepSlabsAvx2(Kernel kernel, const StepSetting& s, const GenerationDecisions& tables, CellState* next,
+                   SlabScratch& scratch);
 #endif
 
 }  // namespace sim::slabs

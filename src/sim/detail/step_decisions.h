@@ -86,8 +86,9 @@ struct GenerationDecisions {
 // Whether every rule that can fire tests a quantity that one count fixes, and which count.
 bool FollowsSingleCount(const RuleTable& rules, SingleCount& count);
 
-// The decisions for the setting's neighbour count and the rule table as it is now. They are kept
-// per neighbourhood entry and taken again only when the rule table or N has changed.
+// The decisions for the setting's neighbour count and rule table. Each thread keeps the tables it
+// took last and takes them again only for a rule table and N it does not hold; the reference is
+// good until the thread's next call.
 const GenerationDecisions& DecisionsFor(const StepSetting& setting);
 
 }  // namespace sim

@@ -49,10 +49,13 @@ constexpr bool kBoxStepAtBaseline = false;
 // `width` is one the processor has.
 KernelChoice ChooseKernel(const StepSetting& s, const GenerationDecisions& tables, VectorWidth width);
 
+struct StepScratch;
+
 // One generation into `next` (the grid's 27,000 slots, `current` or a copy of it beforehand) by
-// the chosen kernel. Given `current` (the grid the generation is read from), a kernel may make it
-// equal to `next` as well, and the result tells whether it did.
+// the chosen kernel, working in the calling thread's scratch. Given `current` (the grid the
+// generation is read from), a kernel may make it equal to `next` as well, and the result tells
+// whether it did.
 bool RunKernel(const KernelChoice& choice, const StepSetting& s, const GenerationDecisions& tables, CellState* next,
-               CellState* current);
+               CellState* current, StepScratch& scratch);
 
 }  // namespace sim

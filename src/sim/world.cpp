@@ -1,0 +1,30 @@
+#include "sim/world.h"
+
+#include "sim/detail/generation.h"
+#include "sim/detail/step_plain.h"
+#include "sim/detail/step_setting.h"
+
+namespace sim {
+
+namespace {
+
+StepSetting SettingOf(const World& w) {
+  return SettingOf(w.universe, w.rules, w.neighbourhoods, w.cycleLength, w.generationCounter, w.wrapped);
+}
+
+}  // namespace
+
+void Advance(World& world) {
+  Universe& u = world.universe;
+  if (!Generation(SettingOf(world), u.next.data(), u.current.data())) u.current = u.next;
+  world.generationCounter = Counted(world.generationCounter);
+}
+
+void AdvancePlain(World& world) {
+  Universe& u = world.universe;
+  PlainGeneration(SettingOf(world), u.next.data(), nullptr);
+  u.current = u.next;
+  world.generationCounter = Counted(world.generationCounter);
+}
+
+}  // namespace sim
