@@ -72,12 +72,4 @@ void StartTone(std::uint16_t hertz) {
 
 void StopTone() { toneHertz.store(0, std::memory_order_relaxed); }
 
-void CloseTone() {
-  StopTone();
-  if (device == 0) return;
-  SDL_CloseAudioDevice(device);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  device = 0;
-}
-
 }  // namespace platform::sdl

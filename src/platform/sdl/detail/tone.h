@@ -1,5 +1,5 @@
-// The speaker as a square wave through the sound card. Opened at the first tone; without a
-// sound device the program stays silent and works on.
+// The speaker as a square wave through the sound card. Opened at the first tone and left open until
+// the program ends; without a sound device the program stays silent and works on.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,5 @@ void SquareWave(std::int16_t* samples, int count, std::uint32_t hertz, int sampl
 
 void StartTone(std::uint16_t hertz);
 void StopTone();
-void CloseTone();
 
 }  // namespace platform::sdl
