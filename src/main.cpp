@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
       break;
   }
   platform::sdl::SetWindowOptions(line.scale, line.fullScreen);
+  if (line.pace >= 0) platform::sdl::SetPace(static_cast<std::uint32_t>(line.pace));
   // The program ends either by returning from RunProgram or by a Halt anywhere below it.
   return platform::RunGuarded([&] {
     shell::RunProgramWithSettings({line.image, line.rules, line.madeRules, line.neighbours, line.wrap});

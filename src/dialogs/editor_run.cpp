@@ -4,6 +4,8 @@
 
 #include "dialogs/detail/editor_screen.h"
 #include "dialogs/detail/plane_grid.h"
+#include "platform/pace.h"
+#include "sim/model.h"
 #include "sim/step.h"
 #include "ui/message_box.h"
 #include "ui/mouse.h"
@@ -17,6 +19,7 @@ namespace {
 std::uint8_t abortRequested = 0;
 
 void PollEditorRun() {
+  platform::PacedStep();
   ui::MouseState& m = ui::mouse;
   ui::PollMouse(m.x, m.y, m.buttons);
   if (m.buttons == 1) ui::SwitchWithNotice("ABBRUCH"_cp, abortRequested);
@@ -28,7 +31,10 @@ void RunInEditor(const PlaneEditorState& editor) {
   abortRequested = 0;
   const ui::HiddenPointer hidden;
   do {
+    const sim::UniverseExtents& e = sim::universe.extents;
+    platform::BeginPacedWork(std::uint32_t{e.x} * e.y * e.z);
     sim::AdvanceGeneration(PollEditorRun);
+    platform::EndPacedWork();
     ShowDatum();
     DrawPlaneCells(editor);
   } while (!abortRequested);

@@ -22,6 +22,10 @@ void ToneOn(std::uint16_t hertz);
 void ToneOff();
 // Delay: really waits in the window, counts time in the headless backend.
 void Wait(std::uint16_t milliseconds);
+// The pace of a run (platform/pace.h): kept and waited for in the window, nothing headless.
+void BeginPacedWork(std::uint32_t steps);
+void PacedStep();
+void EndPacedWork();
 
 }  // namespace platform::backend
 

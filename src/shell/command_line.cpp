@@ -5,6 +5,7 @@
 
 #include "notation/neighbours.h"
 #include "notation/rule_maker.h"
+#include "platform/pace.h"
 
 namespace shell {
 
@@ -16,6 +17,12 @@ bool EndsWith(const std::string& path, const char* extension) {
   for (std::size_t i = 0; i < e.size(); ++i)
     if (std::toupper(static_cast<unsigned char>(path[path.size() - e.size() + i])) != e[i]) return false;
   return true;
+}
+
+// The number in value when it is all digits and from least to most.
+bool WholeNumber(const std::string& value, int least, int most, int& n) {
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+  return error == std::errc{} && end == value.data() + value.size() && n >= least && n <= most;
 }
 
 CommandLine Refused(std::string why) {
@@ -53,12 +60,20 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
       } else {
         value = word.substr(8);
       }
-      int n = 0;
-      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
-      if (error != std::errc{} || end != value.data() + value.size() || n < 1 || n > kLargestScale)
+      if (!WholeNumber(value, 1, kLargestScale, c.scale))
         return Refused("--scale takes a whole number from 1 to " + std::to_string(kLargestScale) + ", not '" + value +
                        "'");
-      c.scale = n;
+    } else if (!onlyFiles && (word == "--pace" || word.rfind("--pace=", 0) == 0)) {
+      const std::string most = std::to_string(platform::kLongestPaceMs);
+      std::string value;
+      if (word == "--pace") {
+        if (i + 1 == args.size()) return Refused("--pace needs milliseconds, 0 to " + most);
+        value = args[++i];
+      } else {
+        value = word.substr(7);
+      }
+      if (!WholeNumber(value, 0, static_cast<int>(platform::kLongestPaceMs), c.pace))
+        return Refused("--pace takes milliseconds, a whole number from 0 to " + most + ", not '" + value + "'");
     } else if (!onlyFiles && word == "--wrap") {
       c.wrap = true;
     } else if (!onlyFiles && (word == "--rule" || word == "--neighbours" || word.rfind("--rule=", 0) == 0 ||
@@ -97,7 +112,7 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
 
 std::string UsageText(const std::string& program) {
   return "Usage: " + program + " [IMAGE.BLD] [RULES.KFG | --rule RULE] [--neighbours LIST] [--wrap]\n"
-         "       " + std::string(program.size(), ' ') + " [--scale N] [--fullscreen]\n"
+         "       " + std::string(program.size(), ' ') +  " [--scale N] [--fullscreen] [--pace MS]\n"
          "       " + program + " --help | --version\n"
          "\n"
          "Vexa 3D, a workbench for a three-dimensional cellular automaton.\n"
@@ -113,10 +128,14 @@ std::string UsageText(const std::string& program) {
          "  --wrap         the universe with opposite faces joined (\"ENDLICH\")\n"
          "  --scale N      the window N times the screen's 640 x 480 (1 to " + std::to_string(kLargestScale) + ")\n"
          "  --fullscreen   start in full screen (Alt+Enter switches back)\n"
+         "  --pace MS      draw each picture of a run over at least MS milliseconds, so that it can be\n"
+         "                 watched and clicked (0: as fast as the machine goes; default " +
+         std::to_string(platform::kDefaultPaceMs) + ")\n"
          "  --help         this text\n"
          "  --version      the program's version\n"
          "\n"
          "F12 saves the screen as VEXA0001.PNG, VEXA0002.PNG, ... in the current folder.\n"
+         "Page Up and Page Down make the pace faster and slower; the window's title shows it.\n"
          "An image or configuration dropped onto the window is loaded as the DATEI menu would.\n";
 }
 

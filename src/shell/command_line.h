@@ -3,7 +3,7 @@
 // starts. Decided here from the words alone; main acts on it.
 //
 //   vexa3d [IMAGE.BLD] [RULES.KFG | --rule RULE] [--neighbours LIST] [--wrap] [--scale N]
-//          [--fullscreen] | --help | --version
+//          [--fullscreen] [--pace MS] | --help | --version
 #pragma once
 
 #include <optional>
@@ -24,6 +24,7 @@ struct CommandLine {
   bool wrap = false;                                // the universe "ENDLICH"
   int scale = 0;             // window size in whole screens, 0: as large as fits
   bool fullScreen = false;
+  int pace = -1;             // milliseconds a picture of a run; -1: the window's default
   std::string refusal;       // kRefuse: what is wrong, in one line
 };
 

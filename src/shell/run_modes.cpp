@@ -4,6 +4,7 @@
 
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "platform/pace.h"
 #include "screen/main_screen.h"
 #include "screen/shell_areas.h"
 #include "screen/view_area.h"
@@ -40,6 +41,15 @@ void SelectRunArea() {
     view::SelectViewArea();
 }
 
+// A picture polls after every position of the universe, and after those of the layer and rows
+// it draws a second time when the view turns the drawing round.
+void DrawPacedPicture() {
+  const sim::UniverseExtents& e = sim::universe.extents;
+  platform::BeginPacedWork(std::uint32_t{e.x} * e.y * e.z);
+  screen::DrawPicture(1);
+  platform::EndPacedWork();
+}
+
 }  // namespace
 
 void EnterFullScreenView() {
@@ -60,6 +70,7 @@ void LeaveFullScreenView() {
 }
 
 void PollRunControls() {
+  platform::PacedStep();
   ui::MouseState& m = ui::mouse;
   ui::PollMouse(m.x, m.y, m.buttons);
   if (m.buttons == 2) {
@@ -116,7 +127,7 @@ void StartRun() {
     ui::SelectWholeScreen();
     screen::DrawStatusPanelUnlessFullScreen();
     ViewAreaUnlessFullScreen();
-    screen::DrawPicture(1);
+    DrawPacedPicture();
     if (sim::runFlags.waitEachGeneration && !sim::runFlags.abortRequested) WaitGoOrAbort();
   } while (!sim::runFlags.abortRequested);
   if (sim::runFlags.fullScreen) {

@@ -22,6 +22,7 @@ struct Case {
   int scale;
   bool fullScreen;
   std::string refusal;
+  int pace = -1;
 };
 
 TEST(CommandLine, DecidesFromTheWordsAlone) {
@@ -49,6 +50,16 @@ TEST(CommandLine, DecidesFromTheWordsAlone) {
       {{"--scale", "9"}, Action::kRefuse, "", "", 0, false, "--scale takes a whole number from 1 to 8, not '9'"},
       {{"--scale", "2x"}, Action::kRefuse, "", "", 0, false, "--scale takes a whole number from 1 to 8, not '2x'"},
       {{"--scale="}, Action::kRefuse, "", "", 0, false, "--scale takes a whole number from 1 to 8, not ''"},
+      {{"--pace", "0"}, Action::kRun, "", "", 0, false, "", 0},
+      {{"w.bld", "--pace=60000", "--scale", "2"}, Action::kRun, "w.bld", "", 2, false, "", 60000},
+      {{"--pace", "250", "--pace", "1000"}, Action::kRun, "", "", 0, false, "", 1000},
+      {{"--pace"}, Action::kRefuse, "", "", 0, false, "--pace needs milliseconds, 0 to 60000"},
+      {{"--pace", "60001"}, Action::kRefuse, "", "", 0, false,
+       "--pace takes milliseconds, a whole number from 0 to 60000, not '60001'"},
+      {{"--pace", "-5"}, Action::kRefuse, "", "", 0, false,
+       "--pace takes milliseconds, a whole number from 0 to 60000, not '-5'"},
+      {{"--pace=0.5"}, Action::kRefuse, "", "", 0, false,
+       "--pace takes milliseconds, a whole number from 0 to 60000, not '0.5'"},
   };
   for (const Case& c : cases) {
     std::string words;
@@ -62,6 +73,7 @@ TEST(CommandLine, DecidesFromTheWordsAlone) {
     EXPECT_EQ(line.rules, c.rules);
     EXPECT_EQ(line.scale, c.scale);
     EXPECT_EQ(line.fullScreen, c.fullScreen);
+    EXPECT_EQ(line.pace, c.pace);
   }
 }
 

@@ -256,8 +256,10 @@ int WaitForExit(pid_t pid, int timeoutMs) {
 
 unsigned long FindWindow(const std::string& display, const std::string& title) {
   int code;
-  // Only a window that is shown: a program may make and drop others before it.
-  std::string out = Run(display, {"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, code);
+  // Only a window that is shown: a program may make and drop others before it. What follows a
+  // dash (the program's pace) is the window's state, not its name.
+  std::string out =
+      Run(display, {"xdotool", "search", "--onlyvisible", "--name", "^" + title + "( - .*)?$"}, code);
   std::stringstream lines(out);
   unsigned long id = 0;
   lines >> id;

@@ -40,7 +40,8 @@ pid_t Spawn(const std::string& display, const std::vector<std::string>& args, co
 // Waits up to timeoutMs for the process to end; its exit status, or -1 on a signal, -2 on timeout.
 int WaitForExit(pid_t pid, int timeoutMs);
 
-// The X id of the first shown window with exactly this title, 0 when there is none (yet).
+// The X id of the first shown window with this title, alone or followed by " - " and more; 0 when
+// there is none (yet).
 unsigned long FindWindow(const std::string& display, const std::string& title);
 
 // The window's content as 0x00RRGGBB pixels, row-major.

@@ -165,5 +165,9 @@ bool MousePresent() { return state.mousePresent; }
 void ToneOn(std::uint16_t hertz) { state.tone = hertz; }
 void ToneOff() { state.tone = 0; }
 void Wait(std::uint16_t milliseconds) { state.waited += milliseconds; }
+// No pace without a window: a script's polls are the program's own, one for one.
+void BeginPacedWork(std::uint32_t) {}
+void PacedStep() {}
+void EndPacedWork() {}
 
 }  // namespace platform::backend

@@ -1,7 +1,8 @@
 // The window backend. The program only ever polls; everything the window does happens inside
 // those polls: input is pumped into the mouse driver and the key queue at most about once a
 // millisecond, the frame is presented at most about 60 times a second when it has changed, and
-// a program that only waits is put to sleep until the next event.
+// a program that only waits is put to sleep until the next event. A paced piece of work waits for
+// its schedule between the polls, in the window's event wait, so input is taken while it waits.
 //
 // The picture always follows the sizes the system reports for the window and its drawable, never
 // the sizes the backend asked for: a request to fill the screen may be granted, refused or
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -26,10 +28,12 @@
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
+#include "platform/pace.h"
 #include "platform/present.h"
 #include "platform/screen_png.h"
 #include "platform/sdl/detail/keys.h"
 #include "platform/sdl/detail/layout.h"
+#include "platform/sdl/detail/pace_schedule.h"
 #include "platform/sdl/detail/pointer_queue.h"
 #include "platform/sdl/detail/shrink.h"
 #include "platform/sdl/detail/tone.h"
@@ -72,9 +76,15 @@ struct Window {
 
   PointerQueue pointer;
 
+  PaceSchedule work;
+  Uint64 workBeganMs = 0, lastCpuCheckMs = 0;
+  std::int64_t workCpuBeganUs = 0;
+  bool workShown = false;  // the work without a pace has taken long enough to show its progress
+
   Uint64 lastPump = 0, lastPresentCheck = 0, lastActivity = 0, lastPollEnd = 0;
   Uint64 presentGap = kFrameMs;
   std::uint64_t changesSeen = 0, changesAtClock = 0;
+  std::uint64_t pacedSteps = 0, stepsAtClock = 0;
   unsigned drawingPolls = 0;
   Look presented{};
   bool mustPresent = true;
@@ -87,6 +97,19 @@ struct WindowOptions {
   bool fullScreen = false;
 };
 WindowOptions options;
+std::uint32_t paceMs = kDefaultPaceMs;
+
+std::int64_t NowUs() {
+  const Uint64 count = SDL_GetPerformanceCounter(), perSecond = SDL_GetPerformanceFrequency();
+  return static_cast<std::int64_t>(count / perSecond * 1000000 + count % perSecond * 1000000 / perSecond);
+}
+
+// The time this thread has run, which a busy machine does not add to.
+std::int64_t ThreadCpuUs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
 
 // Where the screen sits in the drawable, from the sizes the system reports now.
 struct Placement {
@@ -153,6 +176,25 @@ void PresentIfChanged() {
   w.lastPresentCheck = SDL_GetTicks64();
   w.presented = look;
   w.mustPresent = false;
+}
+
+// Without a pace, a picture is shown once it is complete, so a run at full speed shows whole
+// pictures, never a half-drawn or cleared view; one that takes the program more than a frame's
+// time to draw shows its progress. The program's own time counts, not the clock's: a picture
+// the machine merely interrupted is still a quick one.
+bool WaitsForTheWholePicture(Uint64 now) {
+  if (!w.work.UnderWay() || w.work.Paced() || w.workShown) return false;
+  if (now - w.workBeganMs < w.presentGap || now == w.lastCpuCheckMs) return true;
+  w.lastCpuCheckMs = now;
+  w.workShown = ThreadCpuUs() - w.workCpuBeganUs >= static_cast<std::int64_t>(w.presentGap) * 1000;
+  return !w.workShown;
+}
+
+void PresentIfDue(Uint64 now) {
+  if ((now - w.lastPresentCheck >= w.presentGap || w.mustPresent) && !WaitsForTheWholePicture(now)) {
+    w.lastPresentCheck = now;
+    PresentIfChanged();
+  }
 }
 
 void ToScreen(int windowX, int windowY, int& x, int& y) {
@@ -276,6 +318,12 @@ void Handle(const SDL_Event& e) {
         if (!e.key.repeat) SaveScreenshot();
         break;
       }
+      // No screen of the program acts on these: a run reads no key, "Sprung" ignores all but Esc,
+      // and a text field would only type their second code. Held down, they go on stepping.
+      if (key == SDLK_PAGEUP || key == SDLK_PAGEDOWN) {
+        SetPace(key == SDLK_PAGEUP ? FasterPace(paceMs) : SlowerPace(paceMs));
+        break;
+      }
       std::uint8_t codes[2];
       std::size_t n = DosKeyCodes(key, e.key.keysym.mod, codes);
       for (std::size_t i = 0; i < n; ++i) QueueKey(codes[i]);
@@ -319,6 +367,15 @@ void CloseWindow() {
 
 void SetWindowOptions(int scale, bool fullScreen) { options = {scale, fullScreen}; }
 
+void SetPace(std::uint32_t milliseconds) {
+  paceMs = std::min(milliseconds, kLongestPaceMs);
+  if (!w.window) return;
+  w.work.ChangePace(paceMs, NowUs());
+  SDL_SetWindowTitle(w.window, TitleForPace(paceMs).c_str());
+}
+
+std::uint32_t Pace() { return paceMs; }
+
 bool FullScreenRequested() { return w.fullScreen; }
 
 }  // namespace platform::sdl
@@ -359,7 +416,7 @@ bool OpenScreen() {
   if (options.scale > 0) scale = options.scale;
   // Hidden until the renderer is made: a renderer may need a window of another kind, and the
   // first one is then replaced, which the user would see as a window coming and going.
-  w.window = SDL_CreateWindow("Vexa 3D", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+  w.window = SDL_CreateWindow(TitleForPace(paceMs).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
                               kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (w.window) {
     w.renderer = SDL_CreateRenderer(w.window, -1, 0);
@@ -409,19 +466,18 @@ void Poll() {
   }
   w.drawingPolls = 0;
   Uint64 now = SDL_GetTicks64();
-  // A program that draws, or computes between its polls, is not waiting for input, whatever
-  // it does or does not show.
-  if (changes != w.changesAtClock || now - w.lastPollEnd >= kBusyGapMs) w.lastActivity = now;
+  // A program that draws, or computes between its polls, or goes through paced work (which
+  // may draw nothing for a while), is not waiting for input, whatever it does or does not show.
+  if (changes != w.changesAtClock || w.pacedSteps != w.stepsAtClock || now - w.lastPollEnd >= kBusyGapMs)
+    w.lastActivity = now;
   w.changesAtClock = changes;
+  w.stepsAtClock = w.pacedSteps;
   if (now != w.lastPump) {
     w.lastPump = now;
     PumpEvents();
   }
   w.pointer.Poll(now);
-  if (now - w.lastPresentCheck >= w.presentGap || w.mustPresent) {
-    w.lastPresentCheck = now;
-    PresentIfChanged();
-  }
+  PresentIfDue(now);
   Uint64 idle = now - w.lastActivity;
   // A change still to be shown keeps the program awake; the last one, shown, stays in the driver.
   if (idle >= kIdleAfterMs && w.pointer.Settled()) {
@@ -443,6 +499,42 @@ bool MousePresent() {
 
 void ToneOn(std::uint16_t hertz) { platform::sdl::StartTone(hertz); }
 void ToneOff() { platform::sdl::StopTone(); }
+
+void BeginPacedWork(std::uint32_t steps) {
+  using namespace platform::sdl;
+  if (!w.window) return;
+  w.work.Begin(steps, paceMs, NowUs());
+  w.workBeganMs = SDL_GetTicks64();
+  w.workCpuBeganUs = ThreadCpuUs();
+  w.workShown = false;
+}
+
+void PacedStep() {
+  using namespace platform::sdl;
+  if (!w.window) return;
+  ++w.pacedSteps;
+  w.work.Step();
+  for (;;) {
+    const std::int64_t ahead = w.work.AheadUs(NowUs());
+    // Shorter waits than the event wait can time would only make the steps after them late.
+    if (ahead < 1000) return;
+    SDL_Event e;
+    const auto waitMs = static_cast<int>(std::min<std::int64_t>(ahead / 1000, kFrameMs));
+    if (SDL_WaitEventTimeout(&e, waitMs)) {
+      Handle(e);
+      PumpEvents();
+    }
+    PresentIfDue(SDL_GetTicks64());
+  }
+}
+
+void EndPacedWork() {
+  using namespace platform::sdl;
+  if (!w.window) return;
+  w.work.End();
+  // The picture just completed, when a frame is due.
+  PresentIfDue(SDL_GetTicks64());
+}
 
 void Wait(std::uint16_t milliseconds) {
   // What was drawn before the wait is seen during it.
