@@ -416,8 +416,8 @@ bool OpenScreen() {
   if (options.scale > 0) scale = options.scale;
   // Hidden until the renderer is made: a renderer may need a window of another kind, and the
   // first one is then replaced, which the user would see as a window coming and going.
-  w.window = SDL_CreateWindow(TitleForPace(paceMs).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                              kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  w.window = SDL_CreateWindow(TitleForPace(paceMs).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (w.window) {
     w.renderer = SDL_CreateRenderer(w.window, -1, 0);
     if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
@@ -516,10 +516,11 @@ void PacedStep() {
   w.work.Step();
   for (;;) {
     const std::int64_t ahead = w.work.AheadUs(NowUs());
-    // Shorter waits than the event wait can time would only make the steps after them late.
-    if (ahead < 1000) return;
+    // The event wait counts whole milliseconds: a step less than one ahead goes on, and the
+    // steps after it wait for both, except after the last, which waits the work's time out.
+    if (ahead < (w.work.AllStepsDone() ? 1 : 1000)) return;
     SDL_Event e;
-    const auto waitMs = static_cast<int>(std::min<std::int64_t>(ahead / 1000, kFrameMs));
+    const auto waitMs = static_cast<int>(std::min<std::int64_t>((ahead + 999) / 1000, kFrameMs));
     if (SDL_WaitEventTimeout(&e, waitMs)) {
       Handle(e);
       PumpEvents();

@@ -25,6 +25,7 @@ class PaceSchedule {
   bool Paced() const { return steps_ != 0 && paceUs_ != 0; }
   // One more step is done.
   void Step() { ++done_; }
+  bool AllStepsDone() const { return done_ >= steps_; }
   // How long the steps done so far are ahead of their schedule at nowUs, 0 when they are not.
   // The work never lags more than kLongestLagUs: time it lost (a notice held, the machine busy
   // elsewhere) is not made up by rushing the steps after it.
