@@ -4,17 +4,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
+#include "platform/pace.h"
 #include "platform/present.h"
 #include "platform/sdl/window_state.h"
 #include "png_reader.h"
@@ -534,5 +537,164 @@ TEST_F(Window, TheCloseButtonIsACloseRequest) {
   platform::CloseRequestAnswered();
   platform::SetMainLoopWaiting(false);
 }
+
+// The paced window: the keys that step the pace, a click made while a paced step waits, and
+// which pictures the window shows with and without a pace.
+class Paced : public Window {
+ protected:
+  void TearDown() override {
+    platform::EndPacedWork();
+    platform::sdl::SetPace(platform::kDefaultPaceMs);
+  }
+  static std::string Title() {
+    int code;
+    std::string name = test_x::Run(server->Display(), {"xdotool", "getwindowname", std::to_string(window)}, code);
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+  }
+};
+
+TEST_F(Paced, PageUpAndPageDownStepThePaceTheTitleShowsAndTheProgramNeverSeesThem) {
+  platform::sdl::SetPace(500);
+  EXPECT_EQ(Title(), "Vexa 3D - pace 500 ms");
+  Xdo({"mousemove", "--window", std::to_string(window), "600", "400"});
+  PollFor(100);
+  struct Step {
+    std::vector<std::string> keys;
+    std::uint32_t pace;
+    const char* title;
+  } steps[] = {
+      {{"Prior"}, 200, "Vexa 3D - pace 200 ms"},
+      {{"Prior", "Prior", "Prior", "Prior", "Prior"}, 0, "Vexa 3D - no pace"},
+      {{"Prior"}, 0, "Vexa 3D - no pace"},
+      {{"Next"}, 10, "Vexa 3D - pace 10 ms"},
+      {{"Next", "Next", "Next", "Next", "Next", "Next", "Next", "Next", "Next"}, 5000, "Vexa 3D - pace 5000 ms"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.title);
+    std::vector<std::string> args = {"key"};
+    args.insert(args.end(), step.keys.begin(), step.keys.end());
+    Xdo(args);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end && platform::sdl::Pace() != step.pace) PollFor(20);
+    PollFor(100);  // a key too many would have arrived by now
+    EXPECT_EQ(platform::sdl::Pace(), step.pace);
+    EXPECT_EQ(Title(), step.title);
+    EXPECT_FALSE(platform::KeyPressed());
+  }
+}
+
+// A press and its release that both come while paced steps wait, with no mouse read between,
+// are read once each by the reads after them, however long the steps wait.
+TEST_F(Paced, AClickWhileAPacedStepWaitsIsReadOnceByTheNextReads) {
+  const std::string id = std::to_string(window);
+  Xdo({"mousemove", "--window", id, "401", "301"});
+  PollFor(100);
+  platform::sdl::SetPace(60000);
+  platform::BeginPacedWork(1000);  // 60 ms a step
+  std::atomic<bool> clicked{false};
+  std::thread click([&] {
+    int code;
+    test_x::Run(server->Display(), {"xdotool", "click", "1"}, code);
+    clicked = true;
+  });
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int steps = 0;
+  while (!clicked && std::chrono::steady_clock::now() < end) {
+    platform::PacedStep();
+    ++steps;
+  }
+  click.join();
+  ASSERT_TRUE(clicked);
+  // Longer than a state the program does not read is kept while it only polls: paced waits are
+  // no such polls.
+  for (int i = 0; i < 6; ++i) platform::PacedStep();
+  std::vector<std::int16_t> buttons;
+  std::int16_t x = -1, y = -1, b = 0;
+  for (int i = 0; i < 20; ++i) {
+    platform::MouseGetState(x, y, b);
+    if (i == 0) {
+      EXPECT_EQ(x, 200);
+      EXPECT_EQ(y, 150);
+    }
+    buttons.push_back(b);
+  }
+  platform::EndPacedWork();
+  RecordProperty("paced steps during the click", steps);
+  std::vector<std::int16_t> expected(20, 0);
+  expected[0] = 1;
+  EXPECT_EQ(buttons, expected);
+}
+
+// What the window shows while paced work draws: at no pace only what was there before it, unless
+// the work has taken the program more than a frame; with a pace, its progress. After the work,
+// what it drew.
+struct PictureCase {
+  const char* name;
+  std::uint32_t pace;
+  bool longWork;  // the work takes the program more than a frame's time
+  bool progressShown;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+
+class PacedPicture : public Paced, public ::testing::WithParamInterface<PictureCase> {};
+
+std::uint32_t Shown(std::uint8_t colour) {
+  const platform::Rgb rgb = platform::PresentedColour(colour);
+  return (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b;
+}
+
+// The thread's own running time, which sleeping does not add to.
+std::int64_t ThreadCpuUs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+TEST_P(PacedPicture, ShowsProgressOnlyWithAPaceOrWhenItTakesLong) {
+  const PictureCase& c = GetParam();
+  platform::sdl::SetPace(c.pace);
+  DrawPattern();
+  const auto atBar = [](const test_x::Picture& s) { return s.At(300 * kScale, 300 * kScale); };
+  test_x::Picture shot;
+  ASSERT_TRUE(CaptureWhen(shot, [&](const test_x::Picture& s) { return atBar(s) == Shown(7); }));
+
+  platform::BeginPacedWork(1000);
+  platform::SetFillStyle(platform::SolidFill, 15);
+  platform::Bar(200, 200, 400, 400);
+  bool shownDuringTheWork = false;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(c.longWork ? 5000 : 400);
+  while (!shownDuringTheWork && std::chrono::steady_clock::now() < end) {
+    std::int16_t x, y, b;
+    platform::PacedStep();
+    platform::MouseGetState(x, y, b);
+    if (c.longWork) {
+      // Busy for 5 ms of the program's time between two polls.
+      const std::int64_t until = ThreadCpuUs() + 5000;
+      while (ThreadCpuUs() < until) {
+      }
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (c.progressShown || std::chrono::steady_clock::now() + std::chrono::milliseconds(50) >= end) {
+      // On a thread of its own: the time the program's thread takes decides what is shown.
+      bool captured = false;
+      std::thread([&] { captured = test_x::Capture(server->Display(), window, shot); }).join();
+      ASSERT_TRUE(captured);
+      shownDuringTheWork = atBar(shot) == Shown(15);
+    }
+  }
+  EXPECT_EQ(shownDuringTheWork, c.progressShown);
+  platform::EndPacedWork();
+  EXPECT_TRUE(CaptureWhen(shot, [&](const test_x::Picture& s) { return atBar(s) == Shown(15); }))
+      << "not shown after the work";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PacedPicture,
+                         ::testing::Values(PictureCase{"NoPace", 0, false, false},
+                                           PictureCase{"NoPaceButLong", 0, true, true},
+                                           PictureCase{"WithAPace", 2000, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
