@@ -12,8 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -284,9 +286,20 @@ bool Capture(const std::string& display, unsigned long window, Picture& picture)
     picture.height = attributes.height;
     picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
     int rs = Shift(image->red_mask), gs = Shift(image->green_mask), bs = Shift(image->blue_mask);
+    // Pixels of 32 bits in the host's order are read from the rows at once: a picture a few
+    // milliseconds long, where one read a pixel takes many.
+    const int hostOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == hostOrder;
     for (int y = 0; y < picture.height; ++y)
       for (int x = 0; x < picture.width; ++x) {
-        unsigned long p = XGetPixel(image, x, y);
+        unsigned long p = 0;
+        if (direct) {
+          std::uint32_t word;
+          std::memcpy(&word, image->data + static_cast<std::size_t>(y) * image->bytes_per_line + 4 * x, 4);
+          p = word;
+        } else {
+          p = XGetPixel(image, x, y);
+        }
         std::uint32_t r = static_cast<std::uint32_t>((p & image->red_mask) >> rs);
         std::uint32_t g = static_cast<std::uint32_t>((p & image->green_mask) >> gs);
         std::uint32_t b = static_cast<std::uint32_t>((p & image->blue_mask) >> bs);
