@@ -4,6 +4,18 @@
 
 namespace notation {
 
+namespace {
+
+// The character that begins at i, as the user typed it: with the bytes that continue it in
+// UTF-8, so a message shows "ä" and never half of it.
+std::string CharacterAt(const std::string& text, std::size_t i) {
+  std::size_t end = i + 1;
+  while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  return text.substr(i, end - i);
+}
+
+}  // namespace
+
 bool ParseNeighbours(const std::string& text, std::vector<sim::NeighbourhoodEntry>& cycle, std::string& why) {
   cycle.clear();
   std::size_t at = 0;
@@ -16,7 +28,8 @@ bool ParseNeighbours(const std::string& text, std::vector<sim::NeighbourhoodEntr
       return false;
     }
     sim::NeighbourhoodEntry e{0, 0, 0, 0};
-    for (char c : entry) {
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+      const char c = entry[i];
       std::uint8_t* flag = nullptr;
       switch (std::toupper(static_cast<unsigned char>(c))) {
         case 'F': flag = &e.face; break;
@@ -24,8 +37,8 @@ bool ParseNeighbours(const std::string& text, std::vector<sim::NeighbourhoodEntr
         case 'C': flag = &e.corner; break;
         case 'Z': flag = &e.centre; break;
         default:
-          why = std::string("'") + c + "' in the neighbourhood entry '" + entry +
-                "' is none of F (faces), E (edges), C (corners) and Z (the cell itself)";
+          why = std::string("'").append(CharacterAt(entry, i)).append("' in the neighbourhood entry '").append(entry);
+          why += "' is none of F (faces), E (edges), C (corners) and Z (the cell itself)";
           return false;
       }
       if (*flag) {

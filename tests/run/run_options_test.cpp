@@ -63,6 +63,16 @@ TEST(RunOptions, DecidesWhatToDoOrWhyNot) {
        "a neighbourhood entry is empty; each is one or more of F, E, C and Z, as in FEC,FE"},
       {{"W.BLD", "--generations", "3", "--neighbours", "FX"}, Action::kRefuse,
        "'X' in the neighbourhood entry 'FX' is none of F (faces), E (edges), C (corners) and Z (the cell itself)"},
+      // A character beyond ASCII is quoted whole, as typed, even where its bytes are no UTF-8.
+      {{"W.BLD", "--generations", "3", "--neighbours", "F\xC3\xA4"}, Action::kRefuse,
+       "'\xC3\xA4' in the neighbourhood entry 'F\xC3\xA4' is none of F (faces), E (edges), C (corners) and Z (the cell "
+       "itself)"},
+      {{"W.BLD", "--generations", "3", "--neighbours", "\xE2\x82\xAC\x46"}, Action::kRefuse,
+       "'\xE2\x82\xAC' in the neighbourhood entry '\xE2\x82\xAC\x46' is none of F (faces), E (edges), C (corners) and Z "
+       "(the cell itself)"},
+      {{"W.BLD", "--generations", "3", "--neighbours", "F\xA4\xA4" "E"}, Action::kRefuse,
+       "'\xA4\xA4' in the neighbourhood entry 'F\xA4\xA4" "E' is none of F (faces), E (edges), C (corners) and Z (the cell "
+       "itself)"},
       {{"W.BLD", "--generations", "3", "--neighbours", "FF"}, Action::kRefuse,
        "the neighbourhood entry 'FF' names F twice"},
       {{"W.BLD", "--generations", "3", "--neighbours", "F,E,C,Z,F"}, Action::kRefuse,
