@@ -144,6 +144,10 @@ class ScriptRunner : public ::testing::Test {
   fs::path folder_, previous_;
 };
 
+// A name of 300 characters, more than a host name may have.
+const std::string kLongNameScript = "expect-file " + std::string(300, 'a') + "\n";
+const char* const LongNameScript = kLongNameScript.c_str();
+
 struct OutcomeCase {
   const char* name;
   const char* script;
@@ -223,7 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"ShownColourWithTheDefaultPalette", "click 150 120\nsettle\nexpect-rgb 115 115 0000AA\n",
                     ButtonProgram, true, false, 0, "the script ended"},
         OutcomeCase{"AFileTheProgramDidNotWriteFails", "expect-file typed.bin\n", TypingProgram, false, false, 0,
-                    "line 1: no file typed.bin"}),
+                    "line 1: no file typed.bin"},
+        OutcomeCase{"ANameLongerThanTheHostTakesIsNoFile", LongNameScript, TypingProgram, false, false, 0,
+                    "line 1: no file aaaa"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptRunner, TypedKeysArriveAsDosCodesAndFilesCanBeCompared) {
@@ -285,6 +291,35 @@ TEST_F(ScriptRunner, AFailedScreenComparisonLeavesBothPictures) {
   EXPECT_TRUE(o.passed) << o.message;
   EXPECT_FALSE(fs::exists(expected));
   EXPECT_FALSE(fs::exists(actual));
+}
+
+// A file of a name with a space is dropped by its quoted name; a drop from a folder that has lost
+// its path fails the script at its line, and so does a file looked for there.
+TEST_F(ScriptRunner, DropsNameTheirFileQuotedAndFailAtTheirLineWithoutAPath) {
+  std::ofstream("mit leer.bld") << "x";
+  static std::string dropped;
+  script::Program takesDrop = [] {
+    Open();
+    platform::SetMainLoopWaiting(true);
+    for (;;) {
+      std::int16_t x, y, b;
+      platform::MouseGetState(x, y, b);
+      if (platform::TakeDroppedFile(dropped)) platform::Halt(4);
+    }
+  };
+  script::Outcome o = Run("settle 5\ndrop \"mit leer.bld\"\nexpect-end 4\n", takesDrop);
+  EXPECT_TRUE(o.passed) << o.message;
+  EXPECT_EQ(dropped, (folder_ / "mit leer.bld").string());
+
+  fs::create_directory(folder_ / "weg");
+  fs::current_path(folder_ / "weg");
+  fs::remove(folder_ / "weg");
+  o = Run("settle 5\ndrop WELT.BLD\n", ButtonProgram);
+  EXPECT_FALSE(o.passed);
+  EXPECT_EQ(o.message.rfind("line 2: drop: WELT.BLD has no path: the program's folder has none", 0), 0u) << o.message;
+  o = Run("expect-file WELT.BLD\n", ButtonProgram);
+  EXPECT_FALSE(o.passed);
+  EXPECT_EQ(o.message, "line 1: no file WELT.BLD in the program's folder, which has no path");
 }
 
 TEST_F(ScriptRunner, ChecksAfterTheEndSeeWhatTheProgramLeft) {

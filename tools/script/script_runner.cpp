@@ -110,10 +110,14 @@ bool Check(const Step& s, std::string& why) {
       why = "no console line \"" + s.text + "\"";
       if (!platform::ConsoleLines().empty()) why += "; the last was \"" + platform::ConsoleLines().back() + "\"";
       return false;
-    case Op::ExpectFile:
-      if (std::filesystem::is_regular_file(s.text)) return true;
-      why = "no file " + s.text + " in " + std::filesystem::current_path().string();
+    case Op::ExpectFile: {
+      // A name the host cannot take, or a folder that has lost its path, holds no file either.
+      std::error_code error;
+      if (std::filesystem::is_regular_file(s.text, error)) return true;
+      const std::filesystem::path folder = std::filesystem::current_path(error);
+      why = "no file " + s.text + " in " + (error ? "the program's folder, which has no path" : folder.string());
       return false;
+    }
     case Op::ExpectSameFile: {
       std::string a, b;
       std::filesystem::path other = std::filesystem::path(run.scriptFolder) / s.other;
@@ -176,9 +180,18 @@ bool Begin(const Step& s) {
     case Op::Close:
       platform::RequestClose();
       return true;
-    case Op::Drop:
-      platform::DropFile(std::filesystem::absolute(s.text).string());
+    case Op::Drop: {
+      std::error_code error;
+      const std::filesystem::path path = std::filesystem::absolute(s.text, error);
+      if (error) {
+        run.failed = true;
+        run.failure = At(s) + "drop: " + s.text + " has no path: the program's folder has none (" + error.message() + ")";
+        run.stoppedByScript = true;
+        platform::Halt(0);
+      }
+      platform::DropFile(path.string());
       return true;
+    }
     case Op::ExpectEnd:
       return false;
     default: {
@@ -338,14 +351,20 @@ int RunnerMain(int argc, char** argv, Program program) {
   }
   std::error_code ec;
   std::filesystem::create_directories(argv[2], ec);
-  if (!std::filesystem::is_directory(argv[2])) {
+  if (!std::filesystem::is_directory(argv[2], ec)) {
     std::cerr << self << ": cannot create the output folder " << argv[2] << "\n";
     return 2;
   }
-  std::string outputFolder = std::filesystem::absolute(argv[2]).string();
-  std::string scriptFolder = std::filesystem::absolute(argv[1]).parent_path().string();
+  std::error_code outputError, scriptError;
+  const std::filesystem::path outputFolder = std::filesystem::absolute(argv[2], outputError);
+  const std::filesystem::path scriptFolder = std::filesystem::absolute(argv[1], scriptError).parent_path();
+  if (outputError || scriptError) {
+    std::cerr << self << ": the current folder has no path ("
+              << (outputError ? outputError : scriptError).message() << ")\n";
+    return 2;
+  }
 
-  Outcome o = RunScript(s, program, outputFolder, scriptFolder);
+  Outcome o = RunScript(s, program, outputFolder.string(), scriptFolder.string());
   std::cout << "script: " << o.message << "\n";
   if (o.endedByItself)
     std::cout << "program: ended by itself, exit code " << o.exitCode << "\n";
