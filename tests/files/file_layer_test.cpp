@@ -53,6 +53,15 @@ struct Watchdog {
 
 const Bytes kImage = {0xFF, 2, 1, 2, 1, 2, 3, 0};  // a 2 x 1 x 2 universe
 
+// A memory device (null 3, zero 5, full 7) at path: made there by root, so that no fault could
+// ever harm the machine's own /dev; for anyone else a link to the machine's, which only root
+// could replace.
+void StreamDevice(const std::string& path, unsigned minor, const char* name) {
+  if (::geteuid() == 0 && ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0) return;
+  fs::create_symlink(std::string("/dev/") + name, path);
+}
+std::string DeviceKind() { return ::geteuid() == 0 ? "device" : "link"; }
+
 void MakeSocket(const std::string& path, int& fd) {
   fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un addr{};
@@ -102,7 +111,7 @@ TEST(FileLayer, OnlyRegularFilesAndPipesAreReadAndNoPipeIsWaitedOnForEver) {
       {"a regular file", [&](const TempDir&) { WriteBytes(in, kImage); }, false, {}, 0, Fault::None, 0, kImage},
       {"nothing", [](const TempDir&) {}, false, {}, 0, Fault::CannotOpen, ENOENT, {}},
       {"a folder", [&](const TempDir&) { fs::create_directory(in); }, false, {}, 0, Fault::Folder, 0, {}},
-      {"a link to a device", [&](const TempDir&) { fs::create_symlink("/dev/zero", in); }, false, {}, 0,
+      {"a device", [&](const TempDir&) { StreamDevice(in, 5, "zero"); }, false, {}, 0,
        Fault::Device, 0, {}},
       {"a socket", [&](const TempDir&) { MakeSocket(in, sock); }, false, {}, 0, Fault::Device, 0, {}},
       {"a pipe that no program writes into", [&](const TempDir&) { ::mkfifo(in.c_str(), 0600); }, false, {}, 0,
@@ -253,10 +262,10 @@ TEST(FileLayer, AnOutputIsWrittenAsWhatStandsAtItsNameAllows) {
            ::close(fd);
          });
        }, Fault::None, true, Fault::None, "pipe", nullptr, 0},
-      {"a link to the null device", [&] { fs::create_symlink("/dev/null", out); }, Fault::None, true, Fault::None,
-       "link", nullptr, 0},
-      {"a link to the full device", [&] { fs::create_symlink("/dev/full", out); }, Fault::None, true,
-       Fault::WriteFailed, "link", nullptr, 0},
+      {"the null device", [&] { StreamDevice(out, 3, "null"); }, Fault::None, true, Fault::None, DeviceKind(), nullptr,
+       0},
+      {"the full device", [&] { StreamDevice(out, 7, "full"); }, Fault::None, true, Fault::WriteFailed, DeviceKind(),
+       nullptr, 0},
       {"a missing folder", [&] { fs::create_symlink("fehlt/datei", out); }, Fault::CannotCreate, false, Fault::None,
        "link", nullptr, 0},
   };
@@ -302,7 +311,6 @@ TEST(FileLayer, AnOutputIsWrittenAsWhatStandsAtItsNameAllows) {
     if (sock >= 0) ::close(sock);
     sock = -1;
   }
-  EXPECT_EQ(Kind("/dev/null"), "device");
 }
 
 // A device that is no stream is refused by what it is, never opened: a device of a number no
