@@ -2,11 +2,7 @@
 // runner and through "Sprung" of the program on the headless backend gives the same saved image
 // and the same picture), its counts, frames and neighbourhoods, and files it refuses, with nothing
 // half written left behind.
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -19,70 +15,16 @@
 #include <vector>
 
 #include "png_reader.h"
+#include "run_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-  int code = -1;
-  std::string out, errors;
-};
-
-// Runs the program in the folder, its output and errors read to the end; with a umask of its own
-// where one is given.
-Ran RunIn(const fs::path& folder, const std::vector<std::string>& args, int mask = -1) {
-  Ran ran;
-  int out[2], err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) return ran;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    close(out[0]);
-    close(err[0]);
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    if (mask >= 0) umask(static_cast<mode_t>(mask));
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  std::string* into[2] = {&ran.out, &ran.errors};
-  for (int open = 2; open > 0 && poll(fds, 2, -1) > 0;)
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      char buffer[4096];
-      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        into[i]->append(buffer, static_cast<std::size_t>(n));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) ran.code = WEXITSTATUS(status);
-  return ran;
-}
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Lines(const fs::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using run_test::Bytes;
+using run_test::Lines;
+using run_test::Ran;
+using run_test::RunIn;
 
 class RunProgram : public ::testing::Test {
  protected:
@@ -270,14 +212,18 @@ TEST_F(RunProgram, TheRunnerAndTheProgramSaveWithTheSamePermissions) {
       }
       if (link) fs::create_symlink("anderswo/welt.bld", at / "ZIEL.BLD");
       if (std::string(writer) == "runner") {
-        const Ran ran = RunIn(at, {VEXA3D_RUN, "../SUPPE.BLD", "--generations", "0", "--out", "ZIEL.BLD"}, c.mask);
+        run_test::RunSetup setup;
+        setup.umask = c.mask;
+        const Ran ran = RunIn(at, {VEXA3D_RUN, "../SUPPE.BLD", "--generations", "0", "--out", "ZIEL.BLD"}, setup);
         ASSERT_EQ(ran.code, 0) << ran.errors;
       } else {
         // DATEI, "Bild speichern...", the name typed; "JA" to the question over a file.
         std::string script = "settle\nclick 50 15\nclick 70 86\nsettle\ntext \"ziel\"\nkey enter\nclick 260 135 1\nsettle 2000\n";
         if (fs::exists(file)) script += "click 290 260\nsettle 2000\n";
         std::ofstream(at / "save.script") << script;
-        const Ran ran = RunIn(at, {VEXA3D_SCRIPT, "save.script", "../shots"}, c.mask);
+        run_test::RunSetup setup;
+        setup.umask = c.mask;
+        const Ran ran = RunIn(at, {VEXA3D_SCRIPT, "save.script", "../shots"}, setup);
         ASSERT_EQ(ran.code, 0) << ran.out;
       }
       struct stat st{};

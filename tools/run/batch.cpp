@@ -223,9 +223,10 @@ int RunGenerations(const RunOptions& o) {
       for (std::size_t i = 0; i < o.neighbours.size(); ++i) sim::neighbourhoodTable.entries[i] = o.neighbours[i];
       sim::neighbourhoodCycleLength = static_cast<std::uint8_t>(o.neighbours.size());
     }
-    if (!o.counts.empty())
+    if (counts.IsOpen())
       if (const files::FileResult r = counts.Write("generation,blue,red,green,dead\n"); !r.ok()) {
         failure = Failure(o.counts, r);
+        counts.Abandon();
         return;
       }
     // A generation is finished when every output has it: its frame, then its line of counts.
@@ -236,9 +237,10 @@ int RunGenerations(const RunOptions& o) {
           failure = Failure(frames.Path(g), r);
           return;
         }
-      if (!o.counts.empty())
+      if (counts.IsOpen())
         if (const files::FileResult r = counts.Write(CountsLine(g)); !r.ok()) {
           failure = Failure(o.counts, r);
+          counts.Abandon();
           return;
         }
       finished = g;
@@ -253,11 +255,11 @@ int RunGenerations(const RunOptions& o) {
     Say("the program ended with exit code " + std::to_string(code));
     return 1;
   }
-  // What is complete is kept: the counts up to the last generation finished, and the image only
-  // after the last generation asked for.
+  // What is complete is kept, whatever else failed: the counts up to the last generation
+  // finished, and the image once the last generation asked for is done.
   if (counts.IsOpen())
-    if (const files::FileResult r = counts.Commit(); !r.ok() && failure == 0) failure = Failure(o.counts, r);
-  if (complete && !o.out.empty() && failure == 0) {
+    if (const files::FileResult r = counts.Commit(); !r.ok()) failure = Failure(o.counts, r);
+  if (complete && out.IsOpen()) {
     std::array<std::uint8_t, files::kMaxImageSize> encoded;
     const std::uint16_t size = files::EncodeImage(sim::universe, encoded);
     files::FileResult r = out.Write(encoded.data(), size);
