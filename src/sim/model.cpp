@@ -27,6 +27,12 @@ void SetRule(Rule& rule, int ruleNumber, std::uint8_t active, std::uint8_t quant
   rule.result = static_cast<std::uint8_t>(ruleNumber - 1);
 }
 
+void ResetRules(RuleTable& table) {
+  for (RuleGroup& group : table.groups) {
+    for (int j = 1; j <= kRulesPerGroup; ++j) SetRule(group.rules[j - 1], j, 0, 0, 0, 0);
+  }
+}
+
 }  // namespace
 
 void ResetModel() {
@@ -39,32 +45,38 @@ void ResetModel() {
   runFlags = {};
 }
 
-void SetStartupDefaults() {
-  universe.extents = UniverseExtents{15, 15, 15};
-  ResetRuleTable();
+RuleTable StartupRuleTable() {
+  RuleTable table{};
+  ResetRules(table);
   // A cell with no living neighbour dies, with one, two or three it turns blue, red or green, and
   // with four or more it keeps its state.
   for (int j = 1; j <= kRulesPerGroup; ++j) {
-    SetRule(RuleAt(kGlobalGroup, j), j, 1, QuantityLiving, OperatorEqual, static_cast<std::uint8_t>(j - 1));
+    Rule& rule = table.groups[kGlobalGroup - 1].rules[j - 1];
+    SetRule(rule, j, 1, QuantityLiving, OperatorEqual, static_cast<std::uint8_t>(j - 1));
+    rule.value = static_cast<std::uint8_t>(j - 1);   // the cell values: dead 0, blue 1, red 2, green 3
   }
-  CellValue(Dead) = 0;
-  CellValue(Blue) = 1;
-  CellValue(Red) = 2;
-  CellValue(Green) = 3;
+  return table;
+}
+
+NeighbourhoodTable DefaultNeighbourhoods() {
+  NeighbourhoodTable table{};
+  for (NeighbourhoodEntry& entry : table.entries) entry = NeighbourhoodEntry{1, 1, 1, 0};
+  return table;
+}
+
+void SetStartupDefaults() {
+  universe.extents = UniverseExtents{15, 15, 15};
+  ruleTable = StartupRuleTable();
   displayOptions = DisplayOptions{0, 1, 1};
   runFlags = RunFlags{0, 0, 1, 0};
 }
 
 void ResetNeighbourhoods() {
-  for (NeighbourhoodEntry& entry : neighbourhoodTable.entries) entry = NeighbourhoodEntry{1, 1, 1, 0};
+  neighbourhoodTable = DefaultNeighbourhoods();
   neighbourhoodCycleLength = 1;
 }
 
-void ResetRuleTable() {
-  for (int g = 1; g <= kGroupCount; ++g) {
-    for (int j = 1; j <= kRulesPerGroup; ++j) SetRule(RuleAt(g, j), j, 0, 0, 0, 0);
-  }
-}
+void ResetRuleTable() { ResetRules(ruleTable); }
 
 void ClearUniverse() {
   universe.current.fill(Dead);

@@ -116,6 +116,10 @@ void SetStartupDefaults();
 void ResetNeighbourhoods();
 void ResetRuleTable();
 void ClearUniverse();
+// The tables those resets install, for automata apart from the program's records: the start-up
+// rule set with the cell values 0, 1, 2, 3, and four entries of faces, edges and corners.
+RuleTable StartupRuleTable();
+NeighbourhoodTable DefaultNeighbourhoods();
 
 // The living cells of `current` inside the extents the step uses, by colour; a byte outside
 // 0..3 is no cell of any colour. The run modes count after every generation, so the count runs
