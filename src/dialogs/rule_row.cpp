@@ -1,6 +1,6 @@
 #include "dialogs/detail/rule_row.h"
 
-#include "dialogs/detail/rule_text.h"
+#include "dialogs/rule_text.h"
 #include "dialogs/detail/rules_layout.h"
 #include "platform/graph.h"
 #include "sim/model.h"

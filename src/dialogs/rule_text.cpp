@@ -1,4 +1,4 @@
-#include "dialogs/detail/rule_text.h"
+#include "dialogs/rule_text.h"
 
 #include "sim/model.h"
 #include "ui/number_text.h"
@@ -18,6 +18,8 @@ const ShortText kOperatorLabels[8] = {
     "= A"_cp, "<> A"_cp, "< A"_cp, "> A"_cp, "> A AND < B"_cp, "< A OR > B"_cp, "MOD A = B"_cp, "ZIFSUM < A"_cp,
 };
 
+const ShortText kCellValueLabels[4] = {"Tote Zellen:"_cp, "Blaue Zellen:"_cp, "Rote Zellen:"_cp, "Grüne Zellen:"_cp};
+
 ShortText Operand(std::uint8_t value) { return ui::RightAligned(value, 2); }
 
 }  // namespace
@@ -27,6 +29,8 @@ ShortText QuantityLabel(std::uint8_t quantity) {
 }
 
 ShortText OperatorLabel(std::uint8_t op) { return op >= 1 && op <= 8 ? kOperatorLabels[op - 1] : ShortText{}; }
+
+ShortText CellValueLabel(sim::CellState state) { return state <= sim::Green ? kCellValueLabels[state] : ShortText{}; }
 
 ShortText ConditionText(std::uint8_t op, std::uint8_t a, std::uint8_t b) {
   const ShortText textA = Operand(a), textB = Operand(b);

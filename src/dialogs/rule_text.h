@@ -1,10 +1,12 @@
 // The texts a rule is shown by: the label of its quantity, the label of its operator and the text
-// of its condition button, as the rules dialog and the expression panel both write them.
+// of its condition button, as the rules dialog and the expression panel write them and the Python
+// module gives them.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/short_text.h"
+#include "sim/model.h"
 
 namespace dialogs {
 
@@ -12,6 +14,9 @@ namespace dialogs {
 // which only a configuration written elsewhere brings.
 platform::ShortText QuantityLabel(std::uint8_t quantity);
 platform::ShortText OperatorLabel(std::uint8_t op);
+// The label of a state's cell value in "Wertigkeit der Zellen": "Tote Zellen:" for 0, then
+// "Blaue Zellen:", "Rote Zellen:", "Grüne Zellen:".
+platform::ShortText CellValueLabel(sim::CellState state);
 
 // The condition as its button reads, from the operator and both operands: each operand
 // right-aligned in two characters ("= 5", "> 12") or in its own width from 100 on; empty for an

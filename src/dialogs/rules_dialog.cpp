@@ -3,7 +3,7 @@
 #include "dialogs/detail/expression_panel.h"
 #include "dialogs/detail/rule_editing.h"
 #include "dialogs/detail/rule_row.h"
-#include "dialogs/detail/rule_text.h"
+#include "dialogs/rule_text.h"
 #include "dialogs/detail/rules_layout.h"
 #include "dialogs/file_selector.h"
 #include "platform/graph.h"
@@ -57,12 +57,8 @@ const TabCubes kTabCubes[3] = {
     {{293, 49, 6, 9, 7}, {293, 45, 8, 7, 9}},
 };
 
-struct CellValueLabel {
-  ShortText text;
-  std::uint8_t colour;
-};
-const CellValueLabel kCellValueLabels[4] = {
-    {"Tote Zellen:"_cp, 0}, {"Blaue Zellen:"_cp, 3}, {"Rote Zellen:"_cp, 6}, {"Grüne Zellen:"_cp, 7}};
+// The colours of the cell value labels, dead, blue, red and green.
+const std::uint8_t kCellValueColours[4] = {0, 3, 6, 7};
 
 const ShortText kPriorityDigits[sim::kRulesPerGroup] = {"1"_cp, "2"_cp, "3"_cp, "4"_cp};
 
@@ -161,7 +157,7 @@ void DrawDialog() {
   ui::ShadowText(Centred(424, 207, valuesTitle), L::kCellValuesTitleY, valuesTitle, 15, 0);
   for (int s = 0; s < 4; ++s)
     ui::ShadowText(L::kCellValueLabelX, static_cast<std::int16_t>(L::kCellValueLabelY + L::CellValueOffset(s)),
-                   kCellValueLabels[s].text, kCellValueLabels[s].colour, 15);
+                   CellValueLabel(static_cast<sim::CellState>(s)), kCellValueColours[s], 15);
   DrawRuleRows(sim::kGlobalGroup);
 }
 

@@ -1,6 +1,7 @@
 // The condition text of a rule as its button reads, for every operator and the operand widths,
-// with the one change it makes to the table; and the labels of quantities and operators.
-#include "dialogs/detail/rule_text.h"
+// with the one change it makes to the table; and the labels of quantities, operators and cell
+// values.
+#include "dialogs/rule_text.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,9 @@ TEST(RuleLabelsTest, NameEveryQuantityAndOperatorAndNothingElse) {
                              "< A OR > B", "MOD A = B", "ZIFSUM < A", ""};
   for (int op = 0; op <= 9; ++op)
     EXPECT_EQ(std::string(dialogs::OperatorLabel(static_cast<std::uint8_t>(op)).Bytes()), operators[op]) << op;
+  const char* values[] = {"Tote Zellen:", "Blaue Zellen:", "Rote Zellen:", "Gr\x81ne Zellen:", ""};
+  for (int s = 0; s <= 4; ++s)
+    EXPECT_EQ(std::string(dialogs::CellValueLabel(static_cast<sim::CellState>(s)).Bytes()), values[s]) << s;
 }
 
 }  // namespace
