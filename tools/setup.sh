@@ -14,7 +14,10 @@ packages=(
   dpkg-dev man-db                    # the Debian package (dpkg-shlibdeps) and the manual pages' check
   desktop-file-utils appstream lintian shared-mime-info xdg-utils libfile-mimeinfo-perl
                                      # the installed desktop files checked as a desktop reads them
-  python3-numpy                      # numpy reads the batch runner's .npy arrays in a test
+  pybind11-dev python3-dev           # the Python module
+  python3-numpy python3-pytest       # its arrays and its tests; numpy reads the batch runner's .npy
+  python3-distributed python3-matplotlib python3-pil
+                                     # the census on Dask (example and test), the README's plots, the pictures' test
 )
 
 missing=()
