@@ -9,6 +9,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Beside the libraries dpkg-shlibdeps finds: those of the Python module (python/), where it is built.
+if(VEXA_PYTHON_DEPENDS)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${VEXA_PYTHON_DEPENDS}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "workbench for a three-dimensional cellular automaton
@@ -20,6 +24,6 @@ rotatable perspective picture of shaded cubes. The interface is German and
 reproduces a DOS program of 640 x 480 pixels in 16 colours.
 .
 The package holds the program in two builds (vexa3d, and vexa3d87 on the
-hardware floating-point unit), the batch runner vexa3d-run and the script
-runner vexa3d-script.")
+hardware floating-point unit), the batch runner vexa3d-run, the script
+runner vexa3d-script and, where it was built, the Python module vexa3d.")
 include(CPack)
