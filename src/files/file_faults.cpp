@@ -73,9 +73,13 @@ std::string FaultReason(const FileResult& r) {
 }
 
 std::string FaultLine(const std::string& name, const FileResult& result) {
-  const platform::ShortText notice = FaultNotice(result.fault);
-  if (notice.empty()) return name + ": " + FaultReason(result);
-  return name + ": " + std::string(notice.Bytes()) + " (" + FaultReason(result) + ")";
+  return FaultLine(name, result.fault, FaultReason(result));
+}
+
+std::string FaultLine(const std::string& name, Fault fault, const std::string& reason) {
+  const platform::ShortText notice = FaultNotice(fault);
+  if (notice.empty()) return name + ": " + reason;
+  return name + ": " + std::string(notice.Bytes()) + " (" + reason + ")";
 }
 
 }  // namespace files

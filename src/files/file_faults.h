@@ -58,5 +58,9 @@ platform::ShortText FaultNotice(Fault fault);
 std::string FaultReason(const FileResult& result);
 // "NAME: NOTICE (reason)", the name as the user gave it.
 std::string FaultLine(const std::string& name, const FileResult& result);
+// The same with a reason in words of its own, where a decode says more than a FormatFault
+// (files/rle3.h names the line and what stands there) or a front end refuses a file for a
+// reason of its own.
+std::string FaultLine(const std::string& name, Fault fault, const std::string& reason);
 
 }  // namespace files

@@ -11,6 +11,7 @@
 // cells of one state. Nothing is shown and nothing but the result changes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -20,6 +21,10 @@
 #include "sim/model.h"
 
 namespace files {
+
+// The longest pattern file read: a universe of 28 x 28 x 28 cells in any runs takes far less,
+// the rest is room for comments.
+inline constexpr std::size_t kMostRle3Bytes = std::size_t{1} << 20;
 
 enum class Rle3Fault : std::uint8_t {
   None,

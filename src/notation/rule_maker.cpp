@@ -333,6 +333,8 @@ std::string GollyRuleOf(const sim::RuleTable& table, const sim::NeighbourhoodEnt
       if (becomes == sim::Blue) (own == sim::Blue ? survive : birth) |= std::uint32_t{1} << v;
     }
   }
+  // Golly's 3D rules refuse birth on 0.
+  if (birth & 1) return "";
   return "3D" + CountsText(survive) + "/" + CountsText(birth) + letter;
 }
 

@@ -31,7 +31,8 @@ bool MakeRunRule(const std::string& text, std::vector<sim::NeighbourhoodEntry>& 
 
 // The Golly 3D rule ("3D4,5/5", "3D5..7/6F") that `table` computes on universes of blue and dead
 // cells when every generation counts `entry`'s neighbours; "" when it computes none (a cell turns
-// red or green) or the entry is none of Golly's neighbourhoods.
+// red or green, or is born with no living neighbour, which Golly's rules refuse) or the entry is
+// none of Golly's neighbourhoods.
 std::string GollyRuleOf(const sim::RuleTable& table, const sim::NeighbourhoodEntry& entry);
 
 }  // namespace notation

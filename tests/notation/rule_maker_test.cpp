@@ -261,6 +261,8 @@ TEST(RuleMaker, FindsTheGollyRuleATableComputes) {
       {"S4,5/B5", "FE", ""},
       {"S4,5/B5", "FECZ", ""},
       {"S4,5/B5/C3", "FEC", ""},
+      {"S0/B0", "FEC", ""},
+      {"S0/B1", "FEC", "3D0/1"},
       {nullptr, "FEC", ""},
   };
   for (const Case& c : cases) {

@@ -39,6 +39,60 @@ TEST(RunOptions, ReadsARun) {
   }
 }
 
+TEST(RunOptions, ReadsTheOutputsForOtherPrograms) {
+  const std::vector<const char*> args = {"W.rle", "--generations=9", "--rule", "3D1/1F", "--out", "O.rle3",
+                                         "--vox", "bilder", "--ply", "m.ply", "--npy", "a.npy", "--every", "3",
+                                         "--view", "-50,60,300", "--grid", "--frames", "f", "--force"};
+  const run::RunOptions o = run::ParseRunOptions(args);
+  ASSERT_EQ(o.action, Action::kRun) << o.refusal;
+  EXPECT_EQ(o.image, "W.rle");
+  EXPECT_TRUE(o.notedRules.has_value());
+  ASSERT_EQ(o.neighbours.size(), 1u);  // the faces the rule names
+  EXPECT_EQ(o.neighbours[0].face, 1);
+  EXPECT_EQ(o.neighbours[0].edge, 0);
+  EXPECT_EQ(o.out, "O.rle3");
+  EXPECT_EQ(o.vox, "bilder");
+  EXPECT_EQ(o.ply, "m.ply");
+  EXPECT_EQ(o.npy, "a.npy");
+  EXPECT_EQ(o.every, 3u);
+  ASSERT_TRUE(o.view.has_value());
+  EXPECT_EQ(o.view->turn, -50);
+  EXPECT_EQ(o.view->tilt, 60);
+  EXPECT_EQ(o.view->zoom, 300);
+  EXPECT_EQ(o.view->distance, 600);  // the start-up distance where none is given
+  EXPECT_TRUE(o.grid);
+  EXPECT_TRUE(o.force);
+  const run::RunOptions v = run::ParseRunOptions(std::vector<const char*>{"W.BLD", "--generations", "1", "--view",
+                                                                         "40,-60,50,1500"});
+  ASSERT_TRUE(v.view.has_value()) << v.refusal;
+  EXPECT_EQ(v.view->distance, 1500);
+}
+
+// --convert is a run of no generations whose one output its name chooses.
+TEST(RunOptions, ConvertsToTheKindTheNameSays) {
+  struct Case {
+    const char* to;
+    std::string run::RunOptions::*output;
+  } cases[] = {{"W.BLD", &run::RunOptions::out}, {"w.rle", &run::RunOptions::out}, {"w.VOX", &run::RunOptions::vox},
+               {"w.ply", &run::RunOptions::ply}, {"w.npy", &run::RunOptions::npy}, {"anders", &run::RunOptions::out}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    const run::RunOptions o = run::ParseRunOptions(std::vector<const char*>{"--convert", "IN.rle", c.to});
+    ASSERT_EQ(o.action, Action::kRun) << o.refusal;
+    EXPECT_EQ(o.image, "IN.rle");
+    EXPECT_EQ(o.generations, 0u);
+    EXPECT_EQ(o.*c.output, c.to);
+    int outputs = 0;
+    for (const std::string* s : {&o.out, &o.vox, &o.ply, &o.npy, &o.counts, &o.frames}) outputs += !s->empty();
+    EXPECT_EQ(outputs, 1);
+  }
+  EXPECT_TRUE(run::NamesRle3("a.RLE3"));
+  EXPECT_TRUE(run::NamesRle3("dir.x/a.rle"));
+  EXPECT_FALSE(run::NamesRle3("a.rle.bld"));
+  EXPECT_TRUE(run::NamesVoxFile("a.Vox"));
+  EXPECT_FALSE(run::NamesVoxFile("voxels"));
+}
+
 TEST(RunOptions, DecidesWhatToDoOrWhyNot) {
   struct Case {
     std::vector<const char*> args;
@@ -77,6 +131,39 @@ TEST(RunOptions, DecidesWhatToDoOrWhyNot) {
        "the neighbourhood entry 'FF' names F twice"},
       {{"W.BLD", "--generations", "3", "--neighbours", "F,E,C,Z,F"}, Action::kRefuse,
        "the program cycles through at most 4 neighbourhood entries, not 5"},
+      {{"W.BLD", "--generations", "3", "--rule", "3D4,5/5H"}, Action::kRefuse,
+       "'3D4,5/5H': the program has no hexahedral neighbourhood (H); it counts faces (F), edges (E), corners (C) or "
+       "all 26 (no letter)"},
+      {{"W.BLD", "--generations", "3", "--rule", "B5", "--rules", "R.KFG"}, Action::kRefuse,
+       "--rules and --rule: 'R.KFG' and 'B5', one of them"},
+      {{"W.BLD", "--generations", "3", "--every", "0"}, Action::kRefuse,
+       "--every takes a whole number from 1 to 100000000, not '0'"},
+      {{"W.BLD", "--generations", "3", "--view", "0,0"}, Action::kRefuse,
+       "--view takes TURN,TILT,ZOOM or TURN,TILT,ZOOM,DISTANCE, whole numbers within -50..40, -60..60, 50..300 and "
+       "600..1500 as the main screen's controls keep them, not '0,0'"},
+      {{"W.BLD", "--generations", "3", "--view", "41,0,100"}, Action::kRefuse,
+       "--view takes TURN,TILT,ZOOM or TURN,TILT,ZOOM,DISTANCE, whole numbers within -50..40, -60..60, 50..300 and "
+       "600..1500 as the main screen's controls keep them, not '41,0,100'"},
+      {{"W.BLD", "--generations", "3", "--view", "0,0,100,599"}, Action::kRefuse,
+       "--view takes TURN,TILT,ZOOM or TURN,TILT,ZOOM,DISTANCE, whole numbers within -50..40, -60..60, 50..300 and "
+       "600..1500 as the main screen's controls keep them, not '0,0,100,599'"},
+      {{"W.BLD", "--generations", "3", "--view", "0,0,100,700,1"}, Action::kRefuse,
+       "--view takes TURN,TILT,ZOOM or TURN,TILT,ZOOM,DISTANCE, whole numbers within -50..40, -60..60, 50..300 and "
+       "600..1500 as the main screen's controls keep them, not '0,0,100,700,1'"},
+      {{"W.BLD", "--generations", "3", "--view", "0,x,100"}, Action::kRefuse,
+       "--view takes TURN,TILT,ZOOM or TURN,TILT,ZOOM,DISTANCE, whole numbers within -50..40, -60..60, 50..300 and "
+       "600..1500 as the main screen's controls keep them, not '0,x,100'"},
+      {{"W.BLD", "--generations", "3", "--force"}, Action::kRefuse,
+       "--force empties the folder of --frames or --vox; neither is given"},
+      {{"W.BLD", "--generations", "3", "--force", "--vox", "last.vox"}, Action::kRefuse,
+       "--force empties the folder of --frames or --vox; neither is given"},
+      {{"--convert", "A.BLD"}, Action::kRefuse,
+       "--convert takes the image to read and the file to write, as in --convert WELT.BLD WELT.rle"},
+      {{"--convert", "A.BLD", "B.rle", "--generations", "4"}, Action::kRefuse,
+       "--convert writes one file and runs no generations, so not --generations"},
+      {{"--convert", "A.BLD", "B.rle", "--grid"}, Action::kRefuse,
+       "--convert writes one file and runs no generations, so not --grid"},
+      {{"--convert", "A.BLD", "B.rle", "--rule", "3D4,5/5", "--neighbours", "F"}, Action::kRun, ""},
       {{"--make-rules", "S4,5/B5"}, Action::kRefuse,
        "--make-rules takes the rule and one file to write, as in --make-rules \"S4,5/B5\" OUT.KFG"},
   };

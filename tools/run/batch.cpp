@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -16,11 +17,16 @@
 
 #include "files/file_formats.h"
 #include "files/file_output.h"
+#include "files/npy.h"
+#include "files/ply.h"
+#include "files/rle3.h"
+#include "files/vox.h"
 #include "files/stop_signals.h"
 #include "notation/neighbours.h"
 #include "notation/rule_maker.h"
 #include "platform/console.h"
 #include "platform/headless/headless.h"
+#include "platform/present.h"
 #include "platform/replacement.h"
 #include "platform/screen_png.h"
 #include "screen/main_screen.h"
@@ -70,31 +76,36 @@ class Progress {
   int last_ = -1;
 };
 
-// The frames of a run of `last` generations: DIR/0000.png ... with at least four digits.
-class Frames {
+// A numbered file of each generation in a folder: DIR/0000.png or DIR/0000.vox ..., with at
+// least four digits and as many as the run's last generation needs.
+class Sequence {
  public:
-  Frames(std::string folder, std::uint64_t last)
-      : folder_(std::move(folder)), width_(std::max<std::size_t>(4, std::to_string(last).size())), last_(last) {}
+  Sequence(std::string folder, std::uint64_t last, std::string extension, std::string files)
+      : folder_(std::move(folder)),
+        extension_(std::move(extension)),
+        files_(std::move(files)),
+        width_(std::max<std::size_t>(4, std::to_string(last).size())) {}
 
+  const std::string& Folder() const { return folder_; }
   std::string Path(std::uint64_t generation) const {
     const std::string digits = std::to_string(generation);
-    return (std::filesystem::path(folder_) / (std::string(width_ - digits.size(), '0') + digits + ".png")).string();
+    return (std::filesystem::path(folder_) / (std::string(width_ - digits.size(), '0') + digits + extension_)).string();
   }
-  // Whether a name in the folder is one the run writes.
-  bool IsFrameName(const std::string& name) const {
-    if (name.size() != width_ + 4 || name.compare(width_, 4, ".png") != 0) return false;
-    std::uint64_t n = 0;
-    for (std::size_t i = 0; i < width_; ++i) {
-      if (name[i] < '0' || name[i] > '9') return false;
-      n = n * 10 + static_cast<std::uint64_t>(name[i] - '0');
-    }
-    return n <= last_;
+  // Whether a name in the folder is one such a sequence writes, of any run: four or more digits
+  // and the extension.
+  bool IsSequenceName(const std::string& name) const {
+    const std::size_t digits = name.size() - std::min(name.size(), extension_.size());
+    if (digits < 4 || name.compare(digits, extension_.size(), extension_) != 0) return false;
+    return std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(digits),
+                       [](char c) { return c >= '0' && c <= '9'; });
   }
 
-  // The folder made where it is missing and shown to take new files; every frame name in it that
-  // holds something other than a regular file refused, and every one that is an input's or an
-  // output's file. The name that failed is the one returned.
-  files::FileResult Check(std::span<const files::FileIdentity> others, std::string& failed) {
+  // The folder made where it is missing and shown to take new files. A sequence name in it that
+  // holds something other than a regular file is refused, as is one that is an input's or an
+  // output's file; the regular files are an earlier run's, refused unless `force` lets
+  // RemoveEarlier take them away. The name that failed is the one returned, with the reason.
+  files::FileResult Check(std::span<const files::FileIdentity> others, bool force, std::string& failed,
+                          std::string& reason) {
     failed = folder_;
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
@@ -104,41 +115,56 @@ class Frames {
     if (const int refused = platform::CheckFolderTakesFiles(folder_); refused != 0)
       return files::Failed(files::Fault::CannotCreate, refused);
     folderId_ = files::IdentityOfTarget(folder_);
+    earlier_.clear();
     for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
       const std::string name = entry.path().filename().string();
-      if (!IsFrameName(name)) continue;
+      if (!IsSequenceName(name)) continue;
       failed = entry.path().string();
       if (::lstat(failed.c_str(), &st) != 0) continue;
       if (S_ISLNK(st.st_mode)) return files::Failed(files::Fault::LinkThere);
       if (S_ISFIFO(st.st_mode)) return files::Failed(files::Fault::PipeThere);
       if (S_ISDIR(st.st_mode)) return files::Failed(files::Fault::FolderThere);
       if (!S_ISREG(st.st_mode)) return files::Failed(files::Fault::DeviceThere);
-      const files::FileIdentity frame = files::IdentityOfTarget(failed);
+      const files::FileIdentity file = files::IdentityOfTarget(failed);
       for (const files::FileIdentity& other : others)
-        if (files::SameFile(frame, other)) return files::Failed(files::Fault::SameFile);
+        if (files::SameFile(file, other)) return files::Failed(files::Fault::SameFile);
+      earlier_.push_back(name);
+    }
+    if (!earlier_.empty() && !force) {
+      std::sort(earlier_.begin(), earlier_.end());
+      failed = folder_;
+      reason = "it holds " + std::to_string(earlier_.size()) + " " + files_ + " of an earlier run (" +
+               earlier_.front() + (earlier_.size() > 1 ? " ... " + earlier_.back() : "") +
+               "), which --force removes first";
+      return files::Failed(files::Fault::CannotCreate);
     }
     return {};
   }
-  // Whether the output is to be made under one of the frames' names.
+  // With --force, once every file of the run is checked: the earlier run's files go, so that
+  // the folder holds this run's alone.
+  files::FileResult RemoveEarlier(std::string& failed) {
+    for (const std::string& name : earlier_) {
+      failed = (std::filesystem::path(folder_) / name).string();
+      if (::unlink(failed.c_str()) != 0 && errno != ENOENT) return files::Failed(files::Fault::CannotCreate, errno);
+    }
+    earlier_.clear();
+    return {};
+  }
+  // Whether the output is to be made under a name such a sequence writes.
   bool Holds(const files::FileIdentity& output) const {
     return output.named && folderId_.exists && output.folderDevice == folderId_.device &&
-           output.folderInode == folderId_.inode && IsFrameName(output.name);
+           output.folderInode == folderId_.inode && IsSequenceName(output.name);
   }
 
-  // The program's picture of the universe as it is now, as "Start" shows it after a generation.
-  files::FileResult Write(std::uint64_t generation) const {
-    screen::DrawStatusPanel();
-    screen::DrawUniverseInView();
-    std::vector<std::uint8_t> png;
-    if (!platform::EncodeScreenPng(png, false)) return files::Failed(files::Fault::NotEncoded);
-    return files::WriteWholeFile(Path(generation), png.data(), png.size());
+  files::FileResult Write(std::uint64_t generation, const std::vector<std::uint8_t>& bytes) const {
+    return files::WriteWholeFile(Path(generation), bytes.data(), bytes.size());
   }
 
  private:
-  std::string folder_;
+  std::string folder_, extension_, files_;
   std::size_t width_;
-  std::uint64_t last_;
   files::FileIdentity folderId_;
+  std::vector<std::string> earlier_;
 };
 
 std::string CountsLine(std::uint64_t generation) {
@@ -158,18 +184,63 @@ const char* SignalName(int signal) {
   return "a signal";
 }
 
+// An RLE3 file holds one state: an output of red or green cells goes beside the blue one's,
+// "-red" or "-green" before the extension.
+std::string StateFileName(const std::string& path, const char* state) {
+  const std::size_t dot = path.find_last_of('.');
+  const std::size_t slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + "-" + state;
+  return path.substr(0, dot) + "-" + state + path.substr(dot);
+}
+
+// The image by its name: Golly's RLE3 or the program's own. 0, or the exit code of its refusal.
+int ReadRunImage(const std::string& path, files::DecodedImage& image, std::vector<files::FileIdentity>& inputs) {
+  files::Input in;
+  files::FileResult r = in.Open(path);
+  if (r.ok() && !NamesRle3(path)) r = files::ReadImage(in, image);
+  if (r.ok() && NamesRle3(path)) {
+    std::vector<std::uint8_t> bytes(files::kMostRle3Bytes + 1);
+    std::size_t got = 0;
+    r = in.Read(bytes.data(), bytes.size(), got);
+    if (r.ok() && got > files::kMostRle3Bytes) r = files::Failed(files::Fault::TooLong);
+    bytes.resize(got);
+    if (r.ok()) {
+      const files::Rle3Refusal refusal = files::DecodeRle3(bytes, image);
+      if (refusal.fault != files::Rle3Fault::None) {
+        Say(files::FaultLine(path, files::Fault::BadFormat, files::Rle3RefusalText(refusal)));
+        return 1;
+      }
+    }
+  }
+  if (!r.ok()) return Failure(path, r);
+  inputs.push_back(in.Identity());
+  return 0;
+}
+
+// The program's 16 colours as the screen shows them now.
+files::Palette ScreenPalette() {
+  files::Palette p{};
+  for (std::uint8_t i = 0; i < 16; ++i) {
+    const platform::Rgb c = platform::PresentedColour(i);
+    p[i] = {c.r, c.g, c.b};
+  }
+  return p;
+}
+
+bool HoldsState(const sim::Universe& u, sim::CellState state) {
+  for (int x = 1; x <= u.extents.x; ++x)
+    for (int y = 1; y <= u.extents.y; ++y)
+      for (int z = 1; z <= u.extents.z; ++z)
+        if (u.current[sim::SlotIndex(x, y, z)] == state) return true;
+  return false;
+}
+
 }  // namespace
 
 int RunGenerations(const RunOptions& o) {
   std::vector<files::FileIdentity> inputs;
   static files::DecodedImage image;
-  {
-    files::Input in;
-    files::FileResult r = in.Open(o.image);
-    if (r.ok()) r = files::ReadImage(in, image);
-    if (!r.ok()) return Failure(o.image, r);
-    inputs.push_back(in.Identity());
-  }
+  if (const int refused = ReadRunImage(o.image, image, inputs); refused != 0) return refused;
   sim::RuleTable rules{};
   const bool ownRules = !o.rules.empty();
   if (ownRules) {
@@ -181,14 +252,19 @@ int RunGenerations(const RunOptions& o) {
   }
 
   // Every output is opened and checked before the first generation.
-  files::Output out, counts;
+  const bool rle3 = !o.out.empty() && NamesRle3(o.out);
+  const std::string redName = rle3 ? StateFileName(o.out, "red") : "";
+  const std::string greenName = rle3 ? StateFileName(o.out, "green") : "";
+  const std::string voxFile = NamesVoxFile(o.vox) ? o.vox : "";
+  files::Output out, red, green, counts, vox, ply, npy;
   struct Named {
     const std::string& name;
     files::Output& output;
   };
   std::vector<Named> outputs;
-  if (!o.out.empty()) outputs.push_back({o.out, out});
-  if (!o.counts.empty()) outputs.push_back({o.counts, counts});
+  for (const Named& n : {Named{o.out, out}, Named{redName, red}, Named{greenName, green}, Named{o.counts, counts},
+                         Named{voxFile, vox}, Named{o.ply, ply}, Named{o.npy, npy}})
+    if (!n.name.empty()) outputs.push_back(n);
   std::vector<files::FileIdentity> ids;
   for (const Named& n : outputs) {
     if (const files::FileResult r = n.output.Open(n.name); !r.ok()) return Failure(n.name, r);
@@ -196,14 +272,26 @@ int RunGenerations(const RunOptions& o) {
   }
   if (const int clash = files::FirstSameFile(inputs, ids); clash >= 0)
     return Failure(outputs[static_cast<std::size_t>(clash)].name, files::Failed(files::Fault::SameFile));
-  Frames frames(o.frames, o.generations);
-  if (!o.frames.empty()) {
-    std::vector<files::FileIdentity> others = inputs;
-    others.insert(others.end(), ids.begin(), ids.end());
-    std::string failed;
-    if (const files::FileResult r = frames.Check(others, failed); !r.ok()) return Failure(failed, r);
+  Sequence frames(o.frames, o.generations, ".png", "frames");
+  Sequence voxels(voxFile.empty() ? o.vox : "", o.generations, ".vox", "voxel files");
+  std::vector<Sequence*> sequences;
+  if (!o.frames.empty()) sequences.push_back(&frames);
+  if (!voxels.Folder().empty()) sequences.push_back(&voxels);
+  std::vector<files::FileIdentity> others = inputs;
+  others.insert(others.end(), ids.begin(), ids.end());
+  for (Sequence* sequence : sequences) {
+    std::string failed, reason;
+    if (const files::FileResult r = sequence->Check(others, o.force, failed, reason); !r.ok()) {
+      if (reason.empty()) return Failure(failed, r);
+      Say(files::FaultLine(failed, r.fault, reason));
+      return 1;
+    }
     for (std::size_t i = 0; i < ids.size(); ++i)
-      if (frames.Holds(ids[i])) return Failure(outputs[i].name, files::Failed(files::Fault::SameFile));
+      if (sequence->Holds(ids[i])) return Failure(outputs[i].name, files::Failed(files::Fault::SameFile));
+  }
+  for (Sequence* sequence : sequences) {
+    std::string failed;
+    if (const files::FileResult r = sequence->RemoveEarlier(failed); !r.ok()) return Failure(failed, r);
   }
 
   // The program as it starts, on the screen that has no window; then what the menus and dialogs
@@ -213,36 +301,60 @@ int RunGenerations(const RunOptions& o) {
   std::uint64_t finished = 0;
   bool complete = false;
   Progress progress(o.generations);
+  files::Palette palette{};
   const int code = platform::RunGuarded([&] {
     screen::StartUp();
+    palette = ScreenPalette();
     files::ApplyImage(image);
+    if (o.view) {
+      view::viewSettings.turnAngle = static_cast<std::int16_t>(o.view->turn);
+      view::viewSettings.tiltAngle = static_cast<std::int16_t>(o.view->tilt);
+      view::viewSettings.zoom = static_cast<std::int16_t>(o.view->zoom);
+      view::viewSettings.distance = static_cast<std::uint16_t>(o.view->distance);
+    }
+    sim::displayOptions.gridShown = o.grid ? 1 : 0;
     view::ComputeViewTransform();
     if (ownRules) files::ApplyConfiguration(rules);
+    if (o.notedRules) files::ApplyConfiguration(*o.notedRules);
     sim::displayOptions.infiniteUniverse = o.wrap ? 0 : 1;
     if (!o.neighbours.empty()) {
       for (std::size_t i = 0; i < o.neighbours.size(); ++i) sim::neighbourhoodTable.entries[i] = o.neighbours[i];
       sim::neighbourhoodCycleLength = static_cast<std::uint8_t>(o.neighbours.size());
     }
+    const auto fail = [&](const std::string& name, files::Output* output, const files::FileResult& r) {
+      failure = Failure(name, r);
+      if (output) output->Abandon();
+    };
     if (counts.IsOpen())
-      if (const files::FileResult r = counts.Write("generation,blue,red,green,dead\n"); !r.ok()) {
-        failure = Failure(o.counts, r);
-        counts.Abandon();
-        return;
-      }
-    // A generation is finished when every output has it: its frame, then its line of counts.
+      if (const files::FileResult r = counts.Write("generation,blue,red,green,dead\n"); !r.ok())
+        return fail(o.counts, &counts, r);
+    if (npy.IsOpen()) {
+      const std::vector<std::uint8_t> header = files::NpyHeader(o.generations + 1, sim::universe.extents);
+      if (const files::FileResult r = npy.Write(header.data(), header.size()); !r.ok()) return fail(o.npy, &npy, r);
+    }
+    // A generation is finished when every output has it: its frame, its voxels, its line of
+    // counts and its cells in the array. Frames, voxels and counts are of every N-th only.
+    std::vector<std::uint8_t> bytes;
     for (std::uint64_t g = 0;; ++g) {
       if (g > 0) sim::AdvanceGeneration();
-      if (!o.frames.empty())
-        if (const files::FileResult r = frames.Write(g); !r.ok()) {
-          failure = Failure(frames.Path(g), r);
-          return;
-        }
-      if (counts.IsOpen())
-        if (const files::FileResult r = counts.Write(CountsLine(g)); !r.ok()) {
-          failure = Failure(o.counts, r);
-          counts.Abandon();
-          return;
-        }
+      const bool shown = g % o.every == 0;
+      if (shown && !o.frames.empty()) {
+        screen::DrawStatusPanel();
+        screen::DrawUniverseInView();
+        files::FileResult r = files::Failed(files::Fault::NotEncoded);
+        if (platform::EncodeScreenPng(bytes, false)) r = frames.Write(g, bytes);
+        if (!r.ok()) return fail(frames.Path(g), nullptr, r);
+      }
+      if (shown && !voxels.Folder().empty())
+        if (const files::FileResult r = voxels.Write(g, files::EncodeVox(sim::universe, palette)); !r.ok())
+          return fail(voxels.Path(g), nullptr, r);
+      if (shown && counts.IsOpen())
+        if (const files::FileResult r = counts.Write(CountsLine(g)); !r.ok()) return fail(o.counts, &counts, r);
+      if (npy.IsOpen()) {
+        bytes.clear();
+        files::AppendNpyGeneration(sim::universe, bytes);
+        if (const files::FileResult r = npy.Write(bytes.data(), bytes.size()); !r.ok()) return fail(o.npy, &npy, r);
+      }
       finished = g;
       progress.Done(g);
       if (g == o.generations) break;
@@ -256,16 +368,49 @@ int RunGenerations(const RunOptions& o) {
     return 1;
   }
   // What is complete is kept, whatever else failed: the counts up to the last generation
-  // finished, and the image once the last generation asked for is done.
+  // finished, and what shows the last generation (the image, its voxels, its mesh, the array of
+  // them all) once that generation is done.
   if (counts.IsOpen())
     if (const files::FileResult r = counts.Commit(); !r.ok()) failure = Failure(o.counts, r);
-  if (complete && out.IsOpen()) {
+  const auto put = [&](const std::string& name, files::Output& output, const std::vector<std::uint8_t>& bytes) {
+    files::FileResult r = output.Write(bytes.data(), bytes.size());
+    if (r.ok()) r = output.Commit();
+    if (!r.ok()) failure = Failure(name, r);
+  };
+  if (complete && out.IsOpen() && !rle3) {
     std::array<std::uint8_t, files::kMaxImageSize> encoded;
     const std::uint16_t size = files::EncodeImage(sim::universe, encoded);
-    files::FileResult r = out.Write(encoded.data(), size);
-    if (r.ok()) r = out.Commit();
-    if (!r.ok()) failure = Failure(o.out, r);
+    put(o.out, out, std::vector<std::uint8_t>(encoded.begin(), encoded.begin() + size));
   }
+  if (complete && rle3) {
+    // The rule is named only where the table is exactly a Golly rule on the one neighbourhood.
+    files::Rle3Notes notes;
+    if (sim::neighbourhoodCycleLength == 1)
+      notes.rule = notation::GollyRuleOf(sim::ruleTable, sim::neighbourhoodTable.entries[0]);
+    notes.generation = o.generations;
+    const bool dying = HoldsState(sim::universe, sim::Red) || HoldsState(sim::universe, sim::Green);
+    const struct {
+      const std::string& name;
+      files::Output& output;
+      sim::CellState state;
+      const char* colour;
+    } parts[] = {{o.out, out, sim::Blue, "blue"},
+                 {redName, red, sim::Red, "red"},
+                 {greenName, green, sim::Green, "green"}};
+    for (const auto& part : parts) {
+      if (part.state != sim::Blue && !dying) continue;
+      files::Rle3Notes own = notes;
+      if (dying)
+        own.comments.push_back("The " + std::string(part.colour) + " cells of a Vexa 3D universe; " + o.out +
+                               ", " + redName + " and " + greenName + " hold the blue, red and green ones.");
+      const std::string text = files::EncodeRle3(sim::universe, part.state, own);
+      put(part.name, part.output, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+  }
+  if (complete && vox.IsOpen()) put(o.vox, vox, files::EncodeVox(sim::universe, palette));
+  if (complete && ply.IsOpen()) put(o.ply, ply, files::EncodePly(sim::universe, palette));
+  if (complete && npy.IsOpen())
+    if (const files::FileResult r = npy.Commit(); !r.ok()) failure = Failure(o.npy, r);
   if (failure != 0) return failure;
   if (!complete) {
     const int signal = files::StopSignal();
