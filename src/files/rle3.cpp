@@ -69,9 +69,9 @@ bool Number(const std::string& s, int& n) {
   return true;
 }
 
+// Golly leaves pos out where it is 0,0,0.
 struct Header {
   int size = 0;
-  bool positioned = false;
   std::array<int, 3> pos{};
 };
 
@@ -99,7 +99,6 @@ Rle3Refusal ReadHeader(const Line& line, Header& h) {
       if (a == std::string::npos || b == std::string::npos || !Number(p.value.substr(0, a), h.pos[0]) ||
           !Number(p.value.substr(a + 1, b - a - 1), h.pos[1]) || !Number(p.value.substr(b + 1), h.pos[2]))
         return Refused(Rle3Fault::HeaderValue, line.number, p.text);
-      h.positioned = true;
     } else if (p.key == "gen" && Number(p.value, n)) {
       // The generation a pattern was saved at plays no part in the program's universe.
     } else {
@@ -219,7 +218,7 @@ Rle3Refusal DecodeRle3(std::span<const std::uint8_t> bytes, DecodedImage& image)
   // The universe is the grid cut to what the program holds; the pattern goes where pos puts it
   // when it fits there.
   std::array<int, 3> extent{}, corner{};
-  bool fits = header.positioned;
+  bool fits = true;
   for (int a = 0; a < 3; ++a) {
     extent[a] = std::max(std::min(header.size, static_cast<int>(sim::kMaxExtent)), std::max(size[a], 1));
     fits = fits && header.pos[a] + size[a] <= extent[a];

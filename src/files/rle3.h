@@ -2,6 +2,7 @@
 //
 //   3D version=1 size=N [pos=X,Y,Z] [gen=G]   the grid is N cells on each axis; the pattern's
 //                                             corner lies at X, Y, Z of it, counted from 0
+//                                             (0,0,0 where pos is left out)
 //   #...                                      comment lines
 //   x=W y=H z=D [rule=...]                    the pattern's size
 //   runs of b (dead) and o (alive), each with an optional count; $ ends a row (y + 1), / a plane
@@ -51,8 +52,8 @@ struct Rle3Refusal {
 std::string Rle3RefusalText(const Rle3Refusal& refusal);
 
 // An accepted pattern becomes a universe of min(N, 28) cells on each axis (and at least the
-// pattern's size) with its living cells blue, placed where pos puts them when they fit there,
-// else centred. `image` is written only when the bytes are accepted.
+// pattern's size) with its living cells blue, placed where pos puts them when they fit there
+// (a grid larger than the universe), else centred. `image` is written only when the bytes are accepted.
 Rle3Refusal DecodeRle3(std::span<const std::uint8_t> bytes, DecodedImage& image);
 
 // What a written pattern says besides its cells.

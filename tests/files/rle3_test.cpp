@@ -68,7 +68,8 @@ TEST(Rle3, ReadsGollysPattern) {
         }
 }
 
-// A pattern that fits where pos puts it stays there; one without pos is centred.
+// A pattern that fits where pos puts it stays there, at 0,0,0 without pos; one that does not is
+// centred.
 TEST(Rle3, PlacesAPatternWherePosPutsItOrInTheMiddle) {
   struct Case {
     const char* text;
@@ -76,7 +77,7 @@ TEST(Rle3, PlacesAPatternWherePosPutsItOrInTheMiddle) {
     int x, y, z;  // the one living cell
   } cases[] = {
       {"3D version=1 size=10 pos=7,0,2\nx=1 y=1 z=1\no!", 10, 8, 1, 3},
-      {"3D version=1 size=10\nx=1 y=1 z=1\no!", 10, 5, 5, 5},
+      {"3D version=1 size=10\nx=1 y=1 z=1\no!", 10, 1, 1, 1},
       {"3D version=1 size=10 pos=9,9,9\nx=2 y=1 z=1\nbo!", 10, 6, 5, 5},
       {"3D version=1 size=40 pos=27,27,27\nx=1 y=1 z=1\no!", 28, 28, 28, 28},
       {"3D version=1 size=40 pos=28,0,0\nx=1 y=1 z=1\no!", 28, 14, 14, 14},
@@ -107,6 +108,7 @@ TEST(Rle3, UniversesComeBackCellForCell) {
   } cases[] = {
       {"a soup", 12, 12, 12, 30, sim::Blue},  {"a dense soup", 28, 28, 28, 90, sim::Blue},
       {"a thin soup", 20, 7, 13, 3, sim::Blue}, {"full", 5, 5, 5, 100, sim::Blue},
+      {"an oblong filled to its faces", 12, 10, 9, 100, sim::Blue},
       {"empty", 9, 9, 9, 0, sim::Blue},         {"red cells", 15, 15, 15, 25, sim::Red},
       {"one cell", 4, 4, 4, -1, sim::Blue},
   };
