@@ -404,18 +404,29 @@ TEST_F(RunFaults, EachCaseEndsAsItShouldAndLeavesWhatItShould) {
        {"SUPPE.BLD", "--generations", "5", "--frames", "F"}, 1,
        "vexa3d-run: F/0003.png: DATEI KANN NICHT ERSTELLT WERDEN (a named pipe stands there)\n",
        {{"F", Is::Folder, {}}, {"F/0003.png", Is::Pipe, {}}}},
-      {"a file at a frame's name is replaced, others stay",
+      {"a folder with an earlier run's frames is refused, so that no sequence is mixed",
        [](const fs::path& f, std::unique_ptr<PipePartner>&) {
          fs::create_directories(f / "F");
          std::ofstream(f / "F" / "0001.png") << "alt";
          std::ofstream(f / "F" / "0006.png") << "alt";
        },
-       {"SUPPE.BLD", "--generations", "2", "--frames", "F"}, 0, "",
+       {"SUPPE.BLD", "--generations", "2", "--frames", "F"}, 1,
+       "vexa3d-run: F: DATEI KANN NICHT ERSTELLT WERDEN (it holds 2 frames of an earlier run (0001.png ... "
+       "0006.png), which --force removes first)\n",
+       {{"F", Is::Folder, {}}, {"F/0001.png", Is::File, "alt"}, {"F/0006.png", Is::File, "alt"}}},
+      {"--force removes an earlier run's frames and nothing else",
+       [](const fs::path& f, std::unique_ptr<PipePartner>&) {
+         fs::create_directories(f / "F");
+         std::ofstream(f / "F" / "0001.png") << "alt";
+         std::ofstream(f / "F" / "0006.png") << "alt";
+         std::ofstream(f / "F" / "006.png") << "alt";
+       },
+       {"SUPPE.BLD", "--generations", "2", "--frames", "F", "--force"}, 0, "",
        {{"F", Is::Folder, {}},
         {"F/0000.png", Is::Png, {}},
         {"F/0001.png", Is::Png, {}},
         {"F/0002.png", Is::Png, {}},
-        {"F/0006.png", Is::File, "alt"}}},
+        {"F/006.png", Is::File, "alt"}}},
       {"--frames naming a file", [](const fs::path& f, std::unique_ptr<PipePartner>&) { std::ofstream(f / "F") << "x"; },
        {"SUPPE.BLD", "--generations", "2", "--frames", "F"}, 1,
        "vexa3d-run: F: DATEI KANN NICHT ERSTELLT WERDEN (Not a directory)\n", {{"F", Is::File, "x"}}},
