@@ -15,6 +15,11 @@ HERE = pathlib.Path(__file__).resolve().parent
 SOUP = HERE.parent / "run" / "SUPPE.BLD"   # 12 x 10 x 9, blue cells
 
 
+# The sanitizer's runtime preloaded for the interpreter (tests/python/CMakeLists.txt) is no
+# business of the programs, which carry their own: Clang's would clash with it.
+PROGRAM_ENVIRONMENT = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
+
+
 def program(variable):
     path = os.environ.get(variable)
     if not path:
@@ -28,7 +33,7 @@ def run_program():
     path = program("VEXA3D_RUN")
 
     def run(*words):
-        return subprocess.run([path, *map(str, words)], capture_output=True, text=True)
+        return subprocess.run([path, *map(str, words)], capture_output=True, text=True, env=PROGRAM_ENVIRONMENT)
 
     return run
 
