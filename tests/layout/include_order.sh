@@ -1,9 +1,9 @@
 #!/bin/sh
-# Checks that no source file of src/ and tools/ includes a header of a folder above its own in the
-# order below: a folder depends only on the folders before it. A file's folder is the first one
-# under src/ (src/platform/sdl/ is platform's); every file of tools/ and src/main.cpp, the
-# program, stand above all of src/, and the folders of tools/ are included by their own names
-# ("run/batch.h"). A header in a folder's detail/ may be included only from inside that folder.
+# Checks that no source file of src/, tools/ and python/ includes a header of a folder above its
+# own in the order below: a folder depends only on the folders before it. A file's folder is the
+# first one under src/ (src/platform/sdl/ is platform's); every file of tools/ and python/ (the
+# front ends) and src/main.cpp, the program, stand above all of src/, and the folders of tools/
+# are included by their own names ("run/batch.h"). A header in a folder's detail/ may be included only from inside that folder.
 # Every offending line is named as FILE:LINE, then the check fails.
 #
 #   include_order.sh CHECKOUT
@@ -12,7 +12,7 @@ cd "${1:?the checkout to check}"
 order="platform sim notation files census view ui screen dialogs shell"
 tools=$(for d in tools/*/; do [ -d "$d" ] && basename "$d"; done | tr '\n' ' ')
 
-find src tools -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort |
+find src tools $([ -d python ] && echo python) -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort |
   awk -v order="$order" -v tools="$tools" '
     BEGIN {
       n = split(order, names, " ")
@@ -26,7 +26,7 @@ find src tools -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort |
     {
       file = $0
       depth = split(file, part, "/")
-      if (part[1] == "tools" || depth == 2) {
+      if (part[1] == "tools" || part[1] == "python" || depth == 2) {
         ownName = part[1]; own = top
       } else if (part[2] in rank) {
         ownName = part[2]; own = rank[part[2]]
