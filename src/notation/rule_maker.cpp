@@ -161,14 +161,11 @@ class Coverage {
  public:
   explicit Coverage(const OwnChoices& own) : own_(own) {}
   bool Covers(std::uint32_t counts) {
-    const auto [at, added] = known_.emplace(counts, false);
-    if (added)
-      for (std::uint32_t c : own_.widest)
-        if ((c & counts) == counts) {
-          at->second = true;
-          break;
-        }
-    return at->second;
+    if (const auto known = known_.find(counts); known != known_.end()) return known->second;
+    const bool covered =
+        std::any_of(own_.widest.begin(), own_.widest.end(), [&](std::uint32_t c) { return (c & counts) == counts; });
+    known_.emplace(counts, covered);
+    return covered;
   }
 
  private:
