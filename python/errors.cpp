@@ -46,9 +46,10 @@ PyObject* NewClass(py::module_& m, const char* name, PyObject* base, const char*
 
 }  // namespace
 
-void RaiseFileFault(const files::FileResult& result) {
-  const std::string text = platform::Utf8FromShortText(files::FaultNotice(result.fault)) + " (" +
-                           files::FaultReason(result) + ")";
+void RaiseFileFault(const files::FileResult& result) { RaiseFileFault(result, files::FaultReason(result)); }
+
+void RaiseFileFault(const files::FileResult& result, const std::string& reason) {
+  const std::string text = platform::Utf8FromShortText(files::FaultNotice(result.fault)) + " (" + reason + ")";
   PyErr_SetString(ClassOf(result.fault), text.c_str());
   throw py::error_already_set();
 }

@@ -10,6 +10,8 @@
 namespace vexa_python {
 
 [[noreturn]] void RaiseFileFault(const files::FileResult& result);
+// The same with the reason given, where the file layer's would say less (a refused pattern's line).
+[[noreturn]] void RaiseFileFault(const files::FileResult& result, const std::string& reason);
 // why: the rule maker's reason, which quotes the text.
 [[noreturn]] void RaiseRuleError(const std::string& why);
 

@@ -8,15 +8,16 @@
 #include <string>
 
 #include "bindings.h"
+#include "files/named_images.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/headless/headless.h"
-#include "platform/present.h"
 #include "screen/main_screen.h"
 #include "screen/start_up.h"
 #include "screen/view_area.h"
 #include "sim/model.h"
 #include "universe.h"
+#include "picture.h"
 #include "view/view_settings.h"
 
 namespace py = pybind11;
@@ -86,21 +87,28 @@ py::array_t<std::uint8_t> Picture(const UniverseObject& u, const py::object& vie
   return pixels;
 }
 
-py::array_t<std::uint8_t> Palette() {
+py::array_t<std::uint8_t> PaletteArray() {
+  const files::Palette& colours = ProgramPalette();
   py::array_t<std::uint8_t> palette({py::ssize_t{16}, py::ssize_t{3}});
-  OnMainScreen([&] {
-    for (int i = 0; i < 16; ++i) {
-      const platform::Rgb c = platform::PresentedColour(static_cast<std::uint8_t>(i));
-      palette.mutable_at(i, 0) = c.r;
-      palette.mutable_at(i, 1) = c.g;
-      palette.mutable_at(i, 2) = c.b;
-    }
-  });
+  for (int i = 0; i < 16; ++i) {
+    palette.mutable_at(i, 0) = colours[i].r;
+    palette.mutable_at(i, 1) = colours[i].g;
+    palette.mutable_at(i, 2) = colours[i].b;
+  }
   palette.attr("setflags")(py::arg("write") = false);
   return palette;
 }
 
 }  // namespace
+
+const files::Palette& ProgramPalette() {
+  static const files::Palette palette = [] {
+    files::Palette p{};
+    OnMainScreen([&] { p = files::PresentedPalette(); });
+    return p;
+  }();
+  return palette;
+}
 
 void BindPicture(py::module_& m) {
   const py::object initial = py::make_tuple(view::kInitialViewSettings.distance, view::kInitialViewSettings.turnAngle,
@@ -114,7 +122,7 @@ void BindPicture(py::module_& m) {
       "600..1500, turn -50..40 and tilt -60..60 degrees, zoom 50..300, and the cell spacing 0..6. "
       "View() is the program's view at start-up (600, -30, 20, 140, 1).";
   m.attr("View") = viewClass;
-  m.attr("PALETTE") = Palette();
+  m.attr("PALETTE") = PaletteArray();
 
   py::class_<UniverseObject>(py::reinterpret_borrow<py::object>(m.attr("Universe")))
       .def("picture", &Picture, py::arg("view") = py::none(), py::arg("grid") = true,

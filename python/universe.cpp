@@ -18,7 +18,13 @@
 #include "errors.h"
 #include "files/file_formats.h"
 #include "files/file_output.h"
+#include "files/named_images.h"
+#include "files/npy.h"
+#include "files/ply.h"
+#include "files/vox.h"
 #include "notation/neighbours.h"
+#include "notation/rule_maker.h"
+#include "picture.h"
 #include "rules.h"
 
 namespace py = pybind11;
@@ -60,7 +66,11 @@ Owned FromImage(const files::DecodedImage& image) {
 
 Owned Load(const std::filesystem::path& path) {
   files::DecodedImage image;
-  const files::FileResult r = files::ReadImageFile(path.string(), image);
+  files::Input in;
+  std::string why;
+  files::FileResult r = in.Open(path.string());
+  if (r.ok()) r = files::ReadNamedImage(in, path.string(), image, why);
+  if (!why.empty()) RaiseFileFault(r, why);
   if (!r.ok()) RaiseFileFault(r);
   return FromImage(image);
 }
@@ -71,16 +81,45 @@ py::bytes ImageBytes(const UniverseObject& u) {
   return py::bytes(reinterpret_cast<const char*>(bytes.data()), size);
 }
 
-void Save(const UniverseObject& u, const std::filesystem::path& path) {
+// Each file written whole and put in place, one after the other.
+void WriteFiles(const std::vector<files::NamedText>& written) {
+  for (const files::NamedText& file : written) {
+    files::Output out;
+    files::FileResult r = out.Open(file.name);
+    if (r.ok()) r = out.Write(file.text);
+    if (r.ok()) r = out.Commit();
+    if (!r.ok()) RaiseFileFault(r);
+  }
+}
+
+std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+void Save(const UniverseObject& u, const std::filesystem::path& path, const py::object& rules) {
   CheckIdle(u);
   CheckCells(u);
-  std::array<std::uint8_t, files::kMaxImageSize> bytes;
-  const std::uint16_t size = files::EncodeImage(u.world.universe, bytes);
-  files::Output out;
-  files::FileResult r = out.Open(path.string());
-  if (r.ok()) r = out.Write(bytes.data(), size);
-  if (r.ok()) r = out.Commit();
-  if (!r.ok()) RaiseFileFault(r);
+  const std::string name = path.string();
+  const sim::Universe& universe = u.world.universe;
+  switch (files::KindOfName(name)) {
+    case files::ImageKind::Image: {
+      std::array<std::uint8_t, files::kMaxImageSize> bytes;
+      const std::uint16_t size = files::EncodeImage(universe, bytes);
+      return WriteFiles({{name, std::string(bytes.begin(), bytes.begin() + size)}});
+    }
+    case files::ImageKind::Rle3: {
+      files::Rle3Notes notes;
+      if (!rules.is_none() && u.world.cycleLength == 1)
+        notes.rule = notation::GollyRuleOf(rules.cast<const RulesObject&>().table, u.world.neighbourhoods.entries[0]);
+      if (u.world.generationCounter > 0) notes.generation = static_cast<std::uint64_t>(u.world.generationCounter);
+      return WriteFiles(files::EncodeRle3Files(universe, name, notes));
+    }
+    case files::ImageKind::Vox: return WriteFiles({{name, Text(files::EncodeVox(universe, ProgramPalette()))}});
+    case files::ImageKind::Ply: return WriteFiles({{name, Text(files::EncodePly(universe, ProgramPalette()))}});
+    case files::ImageKind::Npy: {
+      std::vector<std::uint8_t> bytes = files::NpyHeader(1, universe.extents);
+      files::AppendNpyGeneration(universe, bytes);
+      return WriteFiles({{name, Text(bytes)}});
+    }
+  }
 }
 
 // The grid inside the extents, in place: strides of the slot order 900x + 30y + z from slot
@@ -208,11 +247,16 @@ void BindUniverse(py::module_& m) {
                   "An empty universe of x * y * z cells, each extent 1 to 28; generation 0, unbounded, "
                   "neighbours 'FEC'.")
       .def_static("load", &Load, py::arg("path"),
-                  "The universe of a .BLD image file ('-' reads standard input), at generation 0, unbounded, "
-                  "neighbours 'FEC'. ReadError or FormatError when it cannot be read.")
-      .def("save", &Save, py::arg("path"),
-           "Writes the universe as a .BLD image file, put in place only when complete. WriteError when it "
-           "cannot be written.")
+                  "The universe of an image file, as vexa3d-run reads it by the name: the program's .BLD, or "
+                  "Golly's RLE3 (.rle, .rle3: its living cells blue); '-' reads a .BLD from standard input. "
+                  "Generation 0, unbounded, neighbours 'FEC'. ReadError or FormatError when it cannot be read.")
+      .def("save", &Save, py::arg("path"), py::arg("rules") = py::none(),
+           "Writes the universe as vexa3d-run writes it by the name: the program's .BLD for any name but "
+           ".rle or .rle3 (Golly's RLE3: the blue cells, and where red or green ones live, those beside "
+           "it as NAME-red.rle and NAME-green.rle; rule= where `rules` on a one-entry cycle is exactly a "
+           "Golly rule), .vox (MagicaVoxel), .ply (the outer faces as a mesh) and .npy (an array of shape "
+           "(1, X, Y, Z)). Each file is put in place only when complete. WriteError when one cannot be "
+           "written.")
       .def_property("cells", &Cells, &SetCells,
                     "The cells as a numpy array of shape extents and dtype uint8 that is the universe's grid: "
                     "no copy, a cell written into it is the universe's cell. Assigning an array of that shape "

@@ -128,9 +128,10 @@ class Universe:
         """An empty universe, each extent 1..28."""
     @staticmethod
     def load(path: _Path) -> Universe:
-        """The universe of an image file; ReadError or FormatError."""
-    def save(self, path: _Path) -> None:
-        """Writes the universe as an image file; WriteError."""
+        """The universe of a .BLD image or of Golly's RLE3 (.rle, .rle3); ReadError or FormatError."""
+    def save(self, path: _Path, rules: Optional[Rules] = None) -> None:
+        """Writes the universe by the name as vexa3d-run does: .BLD, .rle/.rle3 (one file a state; rule=
+        from `rules` where it is a Golly rule), .vox, .ply, .npy; WriteError."""
     @property
     def cells(self) -> npt.NDArray[np.uint8]:
         """The grid itself, shape extents: writes change the universe."""

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "files/file_formats.h"
+#include "files/named_images.h"
 #include "files/file_output.h"
 #include "files/npy.h"
 #include "files/ply.h"
@@ -184,55 +185,19 @@ const char* SignalName(int signal) {
   return "a signal";
 }
 
-// An RLE3 file holds one state: an output of red or green cells goes beside the blue one's,
-// "-red" or "-green" before the extension.
-std::string StateFileName(const std::string& path, const char* state) {
-  const std::size_t dot = path.find_last_of('.');
-  const std::size_t slash = path.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + "-" + state;
-  return path.substr(0, dot) + "-" + state + path.substr(dot);
-}
-
 // The image by its name: Golly's RLE3 or the program's own. 0, or the exit code of its refusal.
 int ReadRunImage(const std::string& path, files::DecodedImage& image, std::vector<files::FileIdentity>& inputs) {
   files::Input in;
+  std::string why;
   files::FileResult r = in.Open(path);
-  if (r.ok() && !NamesRle3(path)) r = files::ReadImage(in, image);
-  if (r.ok() && NamesRle3(path)) {
-    std::vector<std::uint8_t> bytes(files::kMostRle3Bytes + 1);
-    std::size_t got = 0;
-    r = in.Read(bytes.data(), bytes.size(), got);
-    if (r.ok() && got > files::kMostRle3Bytes) r = files::Failed(files::Fault::TooLong);
-    bytes.resize(got);
-    if (r.ok()) {
-      const files::Rle3Refusal refusal = files::DecodeRle3(bytes, image);
-      if (refusal.fault != files::Rle3Fault::None) {
-        Say(files::FaultLine(path, files::Fault::BadFormat, files::Rle3RefusalText(refusal)));
-        return 1;
-      }
-    }
+  if (r.ok()) r = files::ReadNamedImage(in, path, image, why);
+  if (!why.empty()) {
+    Say(files::FaultLine(path, r.fault, why));
+    return 1;
   }
   if (!r.ok()) return Failure(path, r);
   inputs.push_back(in.Identity());
   return 0;
-}
-
-// The program's 16 colours as the screen shows them now.
-files::Palette ScreenPalette() {
-  files::Palette p{};
-  for (std::uint8_t i = 0; i < 16; ++i) {
-    const platform::Rgb c = platform::PresentedColour(i);
-    p[i] = {c.r, c.g, c.b};
-  }
-  return p;
-}
-
-bool HoldsState(const sim::Universe& u, sim::CellState state) {
-  for (int x = 1; x <= u.extents.x; ++x)
-    for (int y = 1; y <= u.extents.y; ++y)
-      for (int z = 1; z <= u.extents.z; ++z)
-        if (u.current[sim::SlotIndex(x, y, z)] == state) return true;
-  return false;
 }
 
 }  // namespace
@@ -253,8 +218,8 @@ int RunGenerations(const RunOptions& o) {
 
   // Every output is opened and checked before the first generation.
   const bool rle3 = !o.out.empty() && NamesRle3(o.out);
-  const std::string redName = rle3 ? StateFileName(o.out, "red") : "";
-  const std::string greenName = rle3 ? StateFileName(o.out, "green") : "";
+  const std::string redName = rle3 ? files::StateFileName(o.out, "red") : "";
+  const std::string greenName = rle3 ? files::StateFileName(o.out, "green") : "";
   const std::string voxFile = NamesVoxFile(o.vox) ? o.vox : "";
   files::Output out, red, green, counts, vox, ply, npy;
   struct Named {
@@ -304,7 +269,7 @@ int RunGenerations(const RunOptions& o) {
   files::Palette palette{};
   const int code = platform::RunGuarded([&] {
     screen::StartUp();
-    palette = ScreenPalette();
+    palette = files::PresentedPalette();
     files::ApplyImage(image);
     if (o.view) {
       view::viewSettings.turnAngle = static_cast<std::int16_t>(o.view->turn);
@@ -388,23 +353,9 @@ int RunGenerations(const RunOptions& o) {
     if (sim::neighbourhoodCycleLength == 1)
       notes.rule = notation::GollyRuleOf(sim::ruleTable, sim::neighbourhoodTable.entries[0]);
     notes.generation = o.generations;
-    const bool dying = HoldsState(sim::universe, sim::Red) || HoldsState(sim::universe, sim::Green);
-    const struct {
-      const std::string& name;
-      files::Output& output;
-      sim::CellState state;
-      const char* colour;
-    } parts[] = {{o.out, out, sim::Blue, "blue"},
-                 {redName, red, sim::Red, "red"},
-                 {greenName, green, sim::Green, "green"}};
-    for (const auto& part : parts) {
-      if (part.state != sim::Blue && !dying) continue;
-      files::Rle3Notes own = notes;
-      if (dying)
-        own.comments.push_back("The " + std::string(part.colour) + " cells of a Vexa 3D universe; " + o.out +
-                               ", " + redName + " and " + greenName + " hold the blue, red and green ones.");
-      const std::string text = files::EncodeRle3(sim::universe, part.state, own);
-      put(part.name, part.output, std::vector<std::uint8_t>(text.begin(), text.end()));
+    for (const files::NamedText& file : files::EncodeRle3Files(sim::universe, o.out, notes)) {
+      files::Output& output = file.name == redName ? red : file.name == greenName ? green : out;
+      put(file.name, output, std::vector<std::uint8_t>(file.text.begin(), file.text.end()));
     }
   }
   if (complete && vox.IsOpen()) put(o.vox, vox, files::EncodeVox(sim::universe, palette));

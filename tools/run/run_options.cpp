@@ -1,8 +1,8 @@
 #include "run/run_options.h"
 
-#include <cctype>
 #include <charconv>
 
+#include "files/named_images.h"
 #include "notation/neighbours.h"
 #include "notation/rule_maker.h"
 #include "view/view_settings.h"
@@ -10,14 +10,6 @@
 namespace run {
 
 namespace {
-
-bool EndsWith(const std::string& path, const char* extension) {
-  const std::string e(extension);
-  if (path.size() < e.size()) return false;
-  for (std::size_t i = 0; i < e.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(path[path.size() - e.size() + i])) != e[i]) return false;
-  return true;
-}
 
 bool WholeNumber(const std::string& value, std::uint64_t& n) {
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
@@ -60,9 +52,9 @@ RunOptions Refused(std::string why) {
 
 }  // namespace
 
-bool NamesRle3(const std::string& path) { return EndsWith(path, ".RLE") || EndsWith(path, ".RLE3"); }
+bool NamesRle3(const std::string& path) { return files::KindOfName(path) == files::ImageKind::Rle3; }
 
-bool NamesVoxFile(const std::string& path) { return EndsWith(path, ".VOX"); }
+bool NamesVoxFile(const std::string& path) { return files::KindOfName(path) == files::ImageKind::Vox; }
 
 RunOptions ParseRunOptions(std::span<const char* const> args) {
   RunOptions o;
@@ -165,7 +157,9 @@ RunOptions ParseRunOptions(std::span<const char* const> args) {
       return Refused("--convert takes the image to read and the file to write, as in --convert WELT.BLD WELT.rle");
     // The one output, by the kind its name says.
     const std::string& to = files[1];
-    (EndsWith(to, ".VOX") ? o.vox : EndsWith(to, ".PLY") ? o.ply : EndsWith(to, ".NPY") ? o.npy : o.out) = to;
+    const files::ImageKind kind = files::KindOfName(to);
+    (kind == files::ImageKind::Vox ? o.vox : kind == files::ImageKind::Ply ? o.ply
+                                      : kind == files::ImageKind::Npy ? o.npy : o.out) = to;
     o.image = files[0];
     return o;
   }
