@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     case shell::CommandLine::Action::kRun:
       break;
   }
+  if (!line.caution.empty()) std::fprintf(stderr, "%s: %s\n", program.c_str(), line.caution.c_str());
   platform::sdl::SetWindowOptions(line.scale, line.fullScreen);
   if (line.pace >= 0) platform::sdl::SetPace(static_cast<std::uint32_t>(line.pace));
   // The program ends either by returning from RunProgram or by a Halt anywhere below it.

@@ -52,8 +52,32 @@ std::string Beyond(const LifeRule& rule, const std::string& count) {
   return "a cell has " + std::to_string(rule.mostCount) + " neighbours in " + name + ", so there is no count " + count;
 }
 
-// "4,5", "5..7", "2-3", "": counts up to the rule's most.
-bool ParseCounts(const std::string& list, const LifeRule& rule, std::uint32_t& counts, std::string& why) {
+// 2D Life writes its counts as single digits run together (B3/S23, 23/3, 345/2/4); here, where a
+// count reaches 27, 23 is the count 23. How to write what 2D Life means by such a number.
+std::string AsSingleDigits(const std::string& number, const std::string& letter) {
+  std::string words, list;
+  for (std::size_t i = 0; i < number.size(); ++i) {
+    if (i > 0) {
+      words += i + 1 == number.size() ? " and " : ", ";
+      list += ',';
+    }
+    words += number[i];
+    list += number[i];
+  }
+  return "for the counts " + words + ", as 2D Life reads " + letter + number + ", write " + letter + list;
+}
+
+// A list of one such number is read as the count, and said.
+void CautionAboutDigits(const std::string& list, const std::string& letter, LifeRule& rule) {
+  if (list.size() < 2 || !IsDigits(list)) return;
+  if (!rule.caution.empty()) rule.caution += "; ";
+  rule.caution += letter + list + " is read as the count " + list + "; " + AsSingleDigits(list, letter);
+}
+
+// "4,5", "5..7", "2-3", "": counts up to the rule's most. Where the notation is also 2D Life's,
+// a number too large to be a count is told how 2D Life would have read it.
+bool ParseCounts(const std::string& list, const LifeRule& rule, std::uint32_t& counts, std::string& why,
+                 bool alsoLife = false) {
   counts = 0;
   std::size_t at = 0;
   while (at < list.size()) {
@@ -75,7 +99,7 @@ bool ParseCounts(const std::string& list, const LifeRule& rule, std::uint32_t& c
       }
       n = std::stoi(s);
       if (n > rule.mostCount) {
-        why = Beyond(rule, s);
+        why = Beyond(rule, s) + (alsoLife && item == list && s.size() > 1 ? "; " + AsSingleDigits(s, "") : "");
         return false;
       }
       return true;
@@ -194,8 +218,9 @@ bool ParseLettered(const std::string& t, LifeRule& rule, std::string& why) {
     seen = true;
     const std::string rest = part.substr(1);
     const bool read = part[0] == 'C' ? ParseStates(rest, rule, why)
-                                     : ParseCounts(rest, rule, part[0] == 'S' ? rule.survive : rule.birth, why);
+                                     : ParseCounts(rest, rule, part[0] == 'S' ? rule.survive : rule.birth, why, true);
     if (!read) return false;
+    if (part[0] != 'C') CautionAboutDigits(rest, part.substr(0, 1), rule);
   }
   return true;
 }
@@ -212,7 +237,11 @@ bool ParseByPlace(const std::string& t, LifeRule& rule, std::string& why) {
     return false;
   }
   if (parts.size() == 3 && !ParseStates(parts[2], rule, why)) return false;
-  return ParseCounts(parts[0], rule, rule.survive, why) && ParseCounts(parts[1], rule, rule.birth, why);
+  if (!ParseCounts(parts[0], rule, rule.survive, why, true) || !ParseCounts(parts[1], rule, rule.birth, why, true))
+    return false;
+  CautionAboutDigits(parts[0], "", rule);
+  CautionAboutDigits(parts[1], "", rule);
+  return true;
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ struct LifeRule {
   // The most living neighbours a table made for the rule answers for: the named neighbourhood's
   // cells, else kMostCount. A run with a larger neighbourhood raises it.
   int mostCount = kMostCount;
+  // A reading the user may not have meant, in one line for a front end to pass on; "" for none:
+  // S23 is the count 23 here, where 2D Life's notation means 2 and 3.
+  std::string caution;
 };
 
 // False, with the reason in one line, for a text no notation reads or a rule the program's cells

@@ -289,12 +289,13 @@ bool MakeRuleTable(const LifeRule& rule, sim::RuleTable& table, std::string& why
 }
 
 bool MakeRunRule(const std::string& text, std::vector<sim::NeighbourhoodEntry>& cycle, sim::RuleTable& table,
-                 std::string& why) {
+                 std::string& why, std::string* caution) {
   LifeRule rule;
   if (!ParseRule(text, rule, why)) {
     why = "'" + text + "': " + why;
     return false;
   }
+  if (caution) *caution = rule.caution.empty() ? "" : "'" + text + "': " + rule.caution;
   std::vector<sim::NeighbourhoodEntry> runs = cycle;
   if (runs.empty() && rule.neighbourhoodNamed) runs = {rule.neighbourhood};
   int most = runs.empty() ? sim::NeighbourCount({1, 1, 1, 0}) : 0;

@@ -26,8 +26,10 @@ bool MakeRuleTable(const LifeRule& rule, sim::RuleTable& table, std::string& why
 // `cycle` as given or, when that is empty and the notation names a neighbourhood, that one. The
 // table answers for every count the cycle's entries reach (26 for an empty cycle, the program's
 // default) and the notation allows. False, with the reason in one line that quotes the text.
+// Where given, `caution` gets the reading the user may not have meant (LifeRule::caution),
+// quoting the text, or "".
 bool MakeRunRule(const std::string& text, std::vector<sim::NeighbourhoodEntry>& cycle, sim::RuleTable& table,
-                 std::string& why);
+                 std::string& why, std::string* caution = nullptr);
 
 // The Golly 3D rule ("3D4,5/5", "3D5..7/6F") that `table` computes on universes of blue and dead
 // cells when every generation counts `entry`'s neighbours; "" when it computes none (a cell turns

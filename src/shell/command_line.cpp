@@ -104,7 +104,7 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
   if (!ruleText.empty()) {
     if (!c.rules.empty()) return Refused("a rule configuration and --rule: '" + c.rules + "' and '" + ruleText + "'");
     sim::RuleTable table{};
-    if (!notation::MakeRunRule(ruleText, c.neighbours, table, why)) return Refused(why);
+    if (!notation::MakeRunRule(ruleText, c.neighbours, table, why, &c.caution)) return Refused(why);
     c.madeRules = table;
   }
   return c;

@@ -22,6 +22,7 @@ struct CommandLine {
   std::optional<sim::RuleTable> madeRules;          // --rule: the table made from its notation
   std::vector<sim::NeighbourhoodEntry> neighbours;  // the cycle; empty: the program's default
   bool wrap = false;                                // the universe "ENDLICH"
+  std::string caution;                              // a reading of --rule to be said, or ""
   int scale = 0;             // window size in whole screens, 0: as large as fits
   bool fullScreen = false;
   int pace = -1;             // milliseconds a picture of a run; -1: the window's default

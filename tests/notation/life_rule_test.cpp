@@ -92,7 +92,13 @@ TEST(LifeRule, RefusesWhatItCannotReadAndLeavesTheRule) {
       {"S1/B1/C2/M/N", "a rule is written as S<counts>/B<counts>, optionally /C<states>, for example S4,5/B5 or S4,5/B5/C3"},
       {"X4/B5", "each part of the rule begins with S (survival), B (birth) or C (states), for example S4,5/B5"},
       {"S4/S5", "the rule has two survival parts"},
-      {"S4,5/B28", "a cell has at most 27 neighbours (26 and itself), so there is no count 28"},
+      {"S4,5/B28",
+       "a cell has at most 27 neighbours (26 and itself), so there is no count 28; for the counts 2 and 8, as 2D Life "
+       "reads 28, write 2,8"},
+      {"345/2/4",
+       "a cell has at most 27 neighbours (26 and itself), so there is no count 345; for the counts 3, 4 and 5, as 2D "
+       "Life reads 345, write 3,4,5"},
+      {"S4,345/B2", "a cell has at most 27 neighbours (26 and itself), so there is no count 345"},
       {"S7..5/B1", "the range '7..5' runs backwards"},
       {"S4,,5/B5", "'' is no count or range of counts"},
       {"S4,/B5", "a count is missing after the last comma"},
@@ -131,6 +137,35 @@ TEST(LifeRule, RefusesWhatItCannotReadAndLeavesTheRule) {
     EXPECT_FALSE(notation::ParseRule(c.text, rule, why));
     EXPECT_EQ(why, c.why);
     EXPECT_EQ(rule.survive, 77u);
+  }
+}
+
+// 2D Life runs its counts together (B3/S23 is survival on 2 and 3); here a number is one count,
+// and a rule that holds one of two digits or more is read so and says how to write the other.
+TEST(LifeRule, SaysWhereDigitsRunTogetherAreReadAsOneCount) {
+  struct Case {
+    const char* text;
+    std::uint32_t survive;
+    std::string caution;
+  } cases[] = {
+      {"B3/S23", Counts({23}),
+       "S23 is read as the count 23; for the counts 2 and 3, as 2D Life reads S23, write S2,3"},
+      {"23/3", Counts({23}), "23 is read as the count 23; for the counts 2 and 3, as 2D Life reads 23, write 2,3"},
+      {"S12/B12/C3", Counts({12}),
+       "S12 is read as the count 12; for the counts 1 and 2, as 2D Life reads S12, write S1,2; B12 is read as the "
+       "count 12; for the counts 1 and 2, as 2D Life reads B12, write B1,2"},
+      {"S2,3/B3", Counts({2, 3}), ""},
+      {"S13..26/B3", Range(13, 26), ""},
+      {"3D23/3", Counts({23}), ""},
+      {"4555", Counts({4, 5}), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    notation::LifeRule rule;
+    std::string why;
+    ASSERT_TRUE(notation::ParseRule(c.text, rule, why)) << why;
+    EXPECT_EQ(rule.survive, c.survive);
+    EXPECT_EQ(rule.caution, c.caution);
   }
 }
 

@@ -207,13 +207,16 @@ TEST(RuleMaker, MakesARuleForTheNeighbourhoodItRunsWith) {
     std::vector<std::string> runs;
     int count;        // living neighbours of a blue cell
     bool survives;
+    std::string caution = "";
   } cases[] = {
       {"3D1/1F", "", {"F"}, 1, true},
       {"3D1/1F", "FEC", {"FEC"}, 7, false},
       {"3D1/1F", "FE,Z", {"FE", "Z"}, 1, true},
       {"S4,5/B5", "", {}, 26, false},
-      {"S26/B5", "", {}, 26, true},
-      {"S27/B5", "FECZ", {"FECZ"}, 27, true},
+      {"S26/B5", "", {}, 26, true,
+       "'S26/B5': S26 is read as the count 26; for the counts 2 and 6, as 2D Life reads S26, write S2,6"},
+      {"S27/B5", "FECZ", {"FECZ"}, 27, true,
+       "'S27/B5': S27 is read as the count 27; for the counts 2 and 7, as 2D Life reads S27, write S2,7"},
       {"4555", "", {"FEC"}, 5, true},
       {"1,2/1/3/N", "", {"F"}, 2, true},
   };
@@ -225,7 +228,9 @@ TEST(RuleMaker, MakesARuleForTheNeighbourhoodItRunsWith) {
       ASSERT_TRUE(notation::ParseNeighbours(c.given, cycle, why));
     }
     sim::RuleTable table{};
-    ASSERT_TRUE(notation::MakeRunRule(c.text, cycle, table, why)) << why;
+    std::string caution;
+    ASSERT_TRUE(notation::MakeRunRule(c.text, cycle, table, why, &caution)) << why;
+    EXPECT_EQ(caution, c.caution);
     std::vector<std::string> runs;
     for (const sim::NeighbourhoodEntry& e : cycle) runs.push_back(notation::NeighboursText(e));
     EXPECT_EQ(runs, c.runs);

@@ -245,13 +245,21 @@ TEST_F(RunProgram, MakesRulesOrSaysWhyNot) {
   ran = Runner({"--make-rules", "S4,5/B28", "NEIN.KFG"});
   EXPECT_EQ(ran.code, 2);
   EXPECT_EQ(ran.errors,
-            "vexa3d-run: 'S4,5/B28': a cell has at most 27 neighbours (26 and itself), so there is no count 28\n");
+            "vexa3d-run: 'S4,5/B28': a cell has at most 27 neighbours (26 and itself), so there is no count 28; for the "
+            "counts 2 and 8, as 2D Life reads 28, write 2,8\n");
   ran = Runner({"--make-rules", "S1,3,6,10,15,21/B2,5,11,19,23", "NEIN.KFG"});
   EXPECT_EQ(ran.code, 2);
   EXPECT_EQ(ran.errors.rfind("vexa3d-run: 'S1,3,6,10,15,21/B2,5,11,19,23' cannot be made: survival on", 0), 0u)
       << ran.errors;
   EXPECT_FALSE(fs::exists(folder_ / "NEIN.KFG"));
   EXPECT_EQ(Contents(), std::vector<std::string>{"LIFE.KFG"});
+  // 2D Life's way of writing counts is made as it reads here, and said.
+  ran = Runner({"--make-rules", "B3/S23", "LIFE23.KFG"});
+  EXPECT_EQ(ran.code, 0);
+  EXPECT_EQ(ran.errors,
+            "vexa3d-run: 'B3/S23': S23 is read as the count 23; for the counts 2 and 3, as 2D Life reads S23, write "
+            "S2,3\n");
+  EXPECT_EQ(Bytes(folder_ / "LIFE23.KFG").size(), 140u);
 }
 
 TEST_F(RunProgram, AnswersItsCommandLine) {

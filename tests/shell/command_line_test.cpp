@@ -123,6 +123,13 @@ TEST(CommandLine, TakesRulesNeighbourhoodsAndTheBoundary) {
   }
 }
 
+// A rule read otherwise than 2D Life reads it is taken, with a line for main to say.
+TEST(CommandLine, SaysHowARuleOfRunTogetherDigitsIsRead) {
+  EXPECT_EQ(shell::ParseCommandLine(std::vector<const char*>{"--rule", "B3/S23"}).caution,
+            "'B3/S23': S23 is read as the count 23; for the counts 2 and 3, as 2D Life reads S23, write S2,3");
+  EXPECT_EQ(shell::ParseCommandLine(std::vector<const char*>{"--rule", "B3/S2,3"}).caution, "");
+}
+
 TEST(CommandLine, RefusesRulesAndNeighbourhoodsItCannotTake) {
   const Case cases[] = {
       {{"--rule"}, Action::kRefuse, "", "", 0, false, "--rule needs a value"},

@@ -203,6 +203,7 @@ int ReadRunImage(const std::string& path, files::DecodedImage& image, std::vecto
 }  // namespace
 
 int RunGenerations(const RunOptions& o) {
+  if (!o.caution.empty()) Say(o.caution);
   std::vector<files::FileIdentity> inputs;
   static files::DecodedImage image;
   if (const int refused = ReadRunImage(o.image, image, inputs); refused != 0) return refused;
@@ -378,10 +379,12 @@ int MakeRules(const RunOptions& o) {
   sim::RuleTable table{};
   std::vector<sim::NeighbourhoodEntry> cycle;
   std::string why;
-  if (!notation::MakeRunRule(o.lifeRule, cycle, table, why)) {
+  std::string caution;
+  if (!notation::MakeRunRule(o.lifeRule, cycle, table, why, &caution)) {
     Say(why);
     return 2;
   }
+  if (!caution.empty()) Say(caution);
   // A configuration holds no neighbourhood: the run must be told the one the rule names.
   if (!cycle.empty()) {
     const std::string letters = notation::NeighboursText(cycle[0]);

@@ -146,7 +146,7 @@ RunOptions ParseRunOptions(std::span<const char* const> args) {
     if (!o.rules.empty()) return Refused("--rules and --rule: '" + o.rules + "' and '" + rule + "', one of them");
     sim::RuleTable table{};
     std::string why;
-    if (!notation::MakeRunRule(rule, o.neighbours, table, why)) return Refused(why);
+    if (!notation::MakeRunRule(rule, o.neighbours, table, why, &o.caution)) return Refused(why);
     o.notedRules = table;
   }
   if (o.force && o.frames.empty() && (o.vox.empty() || NamesVoxFile(o.vox)))

@@ -30,6 +30,7 @@ struct RunOptions {
   Action action = Action::kRun;
   std::string image, rules;            // host paths; no rules: the program's start-up rules
   std::optional<sim::RuleTable> notedRules;  // --rule: the table made from its notation
+  std::string caution;                 // a reading of --rule to be said, or ""
   std::uint64_t generations = 0;
   bool wrap = false;                   // the universe "ENDLICH": opposite faces joined
   std::vector<sim::NeighbourhoodEntry> neighbours;  // the cycle; empty: the program's default
