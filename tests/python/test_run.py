@@ -1,5 +1,6 @@
 """run is the program's step: byte for byte what vexa3d-run writes for the same files and
 generations, unbounded and wrapped, with neighbourhood cycles, and the same counts."""
+import signal
 import threading
 
 import numpy as np
@@ -127,3 +128,19 @@ def test_a_universe_that_runs_in_another_thread_is_left_alone(tmp_path):
 
 # Long enough for the attempts above to come while it runs.
 GENERATIONS_OF_A_LONG_RUN = 30_000
+
+
+def test_ctrl_c_stops_a_long_run_between_generations():
+    u = random_universe((28, 28, 28), seed=6)
+    rules = vexa3d.Rules.from_text("S2,3/B3")
+    timer = threading.Timer(0.1, signal.raise_signal, args=(signal.SIGINT,))
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            u.run(rules, 2_000_000, counts=True)
+    finally:
+        timer.cancel()
+    # The universe is whole and runs on.
+    before = u.generation
+    u.run(rules, 1)
+    assert u.generation == before + 1 or (before, u.generation) == (32767, -32768)
