@@ -664,7 +664,9 @@ TEST_P(PacedPicture, ShowsProgressOnlyWithAPaceOrWhenItTakesLong) {
   platform::SetFillStyle(platform::SolidFill, 15);
   platform::Bar(200, 200, 400, 400);
   bool shownDuringTheWork = false;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(c.longWork ? 5000 : 400);
+  // Work whose progress is to be seen goes on until it is; the other polls for several frames of
+  // the clock with hardly any time of the program's own.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(c.progressShown ? 20000 : 400);
   while (!shownDuringTheWork && std::chrono::steady_clock::now() < end) {
     std::int16_t x, y, b;
     platform::PacedStep();
@@ -675,7 +677,7 @@ TEST_P(PacedPicture, ShowsProgressOnlyWithAPaceOrWhenItTakesLong) {
       while (ThreadCpuUs() < until) {
       }
     } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (c.progressShown || std::chrono::steady_clock::now() + std::chrono::milliseconds(50) >= end) {
       // On a thread of its own: the time the program's thread takes decides what is shown.

@@ -181,12 +181,12 @@ void PresentIfChanged() {
 // Without a pace, a picture is shown once it is complete, so a run at full speed shows whole
 // pictures, never a half-drawn or cleared view; one that takes the program more than a frame's
 // time to draw shows its progress. The program's own time counts, not the clock's: a picture
-// the machine merely interrupted is still a quick one.
+// the machine merely interrupted is still a quick one, as is one whose presentation it slowed.
 bool WaitsForTheWholePicture(Uint64 now) {
   if (!w.work.UnderWay() || w.work.Paced() || w.workShown) return false;
-  if (now - w.workBeganMs < w.presentGap || now == w.lastCpuCheckMs) return true;
+  if (now - w.workBeganMs < kFrameMs || now == w.lastCpuCheckMs) return true;
   w.lastCpuCheckMs = now;
-  w.workShown = ThreadCpuUs() - w.workCpuBeganUs >= static_cast<std::int64_t>(w.presentGap) * 1000;
+  w.workShown = ThreadCpuUs() - w.workCpuBeganUs >= static_cast<std::int64_t>(kFrameMs) * 1000;
   return !w.workShown;
 }
 
