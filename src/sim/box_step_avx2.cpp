@@ -85,8 +85,9 @@ VEXA_AVX2 void DecideForeignPlane(const Plan& plan, int x) {
   const CellState* states = plan.grid + kGridPlane * x;
   CellState* out = plan.next + kGridPlane * x;
   CellState* copy = kCopy ? plan.current + kGridPlane * x : nullptr;
-  __m256i held = Load32(out + kGridRow), slots = Load32(states + kGridRow);
-  for (int y = 1; y <= plan.s.extentY; ++y) {
+  const int firstRow = kGridRow * plan.s.firstY;
+  __m256i held = Load32(out + firstRow), slots = Load32(states + firstRow);
+  for (int y = plan.s.firstY; y <= plan.s.lastY; ++y) {
     const auto& sums = plan.scratch.sums;
     const __m256i sides = _mm256_add_epi8(Load32(sums[(x + 2) % kRing][y]), Load32(sums[(x + 1) % kRing][y]));
     const __m256i box = _mm256_add_epi8(sides, Load32(sums[x % kRing][y]));
@@ -104,28 +105,29 @@ VEXA_AVX2 void DecideForeignPlane(const Plan& plan, int x) {
 }
 
 // Plane p summed and, when kDecide, plane p - 1 decided; the rows are walked by pointers, the
-// last one apart, which wrapped is row 1 again and unbounded may be the grid's last row. With
+// last one apart, which wrapped may be row 1 again and unbounded the grid's last row. With
 // kCopy each row decided goes into `current` too, the own states of the row after it read
 // before, as its store reaches two slots into that row.
 template <bool kWrapped, bool kClasses, bool kTwoHalves, bool kDecide, bool kCopy>
 [[gnu::noinline]] VEXA_AVX2 void Plane(Plan& plan, int p) {
   // Copies, so that no store into the byte grids makes the compiler read them again.
   const Constants k = plan.k;
-  const int extentY = plan.s.extentY, extentZ = plan.s.extentZ;
+  const int lastY = plan.s.lastY, extentZ = plan.s.extentZ;
   box::PlaneRows rows = box::RowsOfPlane<kWrapped, kCopy>(plan, p);
   const int x = p - 1;
   const bool decide = kDecide && !plan.ownForeign[x];
   __m256i slots;
   __m256i z0 = AlongZ<kWrapped>(k, rows.first, extentZ, slots);
   __m256i seen = slots;
-  __m256i z1 = AlongZ<kWrapped>(k, rows.plane + kGridRow, extentZ, slots);
+  __m256i z1 = AlongZ<kWrapped>(k, rows.rows, extentZ, slots);
   seen = _mm256_or_si256(seen, slots);
   // The slots a row's store reaches in the row after it are read before that store.
   __m256i held = decide ? Load32(rows.Out()) : __m256i{};
   __m256i states = decide ? Load32(rows.Own()) : __m256i{};
-  const CellState* source = rows.plane + 2 * kGridRow;
-  for (int y = 1; y <= extentY; ++y) {
-    const __m256i z2 = AlongZ<kWrapped>(k, y == extentY ? rows.last : source, extentZ, slots);
+  const CellState* source = rows.rows + kGridRow;
+  // Counted down, so that one register both counts and ends the rows.
+  for (int left = lastY - plan.s.firstY; left >= 0; --left) {
+    const __m256i z2 = AlongZ<kWrapped>(k, left == 0 ? rows.last : source, extentZ, slots);
     seen = _mm256_or_si256(seen, slots);
     const __m256i square = _mm256_add_epi8(_mm256_add_epi8(z0, z1), z2);
     _mm256_store_si256(reinterpret_cast<__m256i*>(rows.sums), square);
@@ -144,7 +146,7 @@ template <bool kWrapped, bool kClasses, bool kTwoHalves, bool kDecide, bool kCop
     rows.NextRow<kDecide>();
   }
   if (p >= 1 && p <= plan.s.extentX) {
-    // Deciding plane p reads 32 slots from slot 0 of each of its rows 1..extent Y, all of them
+    // Deciding plane p reads 32 slots from slot 0 of each of its decided rows, all of them
     // among the rows' slots the sums read (wrapped, row extent Y is read as row 0 too).
     plan.ownForeign[p] = !_mm256_testz_si256(seen, _mm256_set1_epi8(static_cast<char>(0xFC)));
   }

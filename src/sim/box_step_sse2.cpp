@@ -141,7 +141,7 @@ void DecideForeignPlane(const Plan& plan, int x) {
   CellState* out = plan.next + kGridPlane * x;
   CellState* copy = kCopy ? plan.current + kGridPlane * x : nullptr;
   const __m128i green = _mm_set1_epi8(Green);
-  for (int y = 1; y <= plan.s.extentY; ++y) {
+  for (int y = plan.s.firstY; y <= plan.s.lastY; ++y) {
     const auto& sums = plan.scratch.sums;
     const Row sides = Add(LoadSums(sums[(x + 2) % kRing][y]), LoadSums(sums[(x + 1) % kRing][y]));
     const Row box = Add(sides, LoadSums(sums[x % kRing][y]));
@@ -165,13 +165,13 @@ void DecideForeignPlane(const Plan& plan, int x) {
 }
 
 // Plane p summed and, when kDecide, plane p - 1 decided; the rows are walked by pointers, the
-// last one apart, which wrapped is row 1 again and unbounded may be the grid's last row. With
+// last one apart, which wrapped may be row 1 again and unbounded the grid's last row. With
 // kCopy each row decided goes into `current` too.
 template <bool kWrapped, bool kAboveHigh, DecideBy kBy, bool kDecide, bool kCopy>
 [[gnu::noinline]] void Plane(Plan& plan, int p) {
   // Copies, so that no store into the byte grids makes the compiler read them again.
   const Constants k = plan.k;
-  const int extentX = plan.s.extentX, extentY = plan.s.extentY, extentZ = plan.s.extentZ;
+  const int extentX = plan.s.extentX, lastY = plan.s.lastY, extentZ = plan.s.extentZ;
   box::PlaneRows rows = box::RowsOfPlane<kWrapped, kCopy>(plan, p);
   const int x = p - 1;
   const bool decide = kDecide && !plan.ownForeign[x];
@@ -180,11 +180,11 @@ template <bool kWrapped, bool kAboveHigh, DecideBy kBy, bool kDecide, bool kCopy
   const auto see = [](__m128i seen, const Row& r) { return _mm_or_si128(seen, _mm_or_si128(r.low, r.high)); };
   Row z0 = AlongZ<kWrapped, kAboveHigh>(k, rows.first, extentZ, slots);
   __m128i seen = see(_mm_setzero_si128(), slots);
-  Row z1 = AlongZ<kWrapped, kAboveHigh>(k, rows.plane + kGridRow, extentZ, slots);
+  Row z1 = AlongZ<kWrapped, kAboveHigh>(k, rows.rows, extentZ, slots);
   seen = see(seen, slots);
-  const CellState* source = rows.plane + 2 * kGridRow;
-  for (int y = 1; y <= extentY; ++y) {
-    const Row z2 = AlongZ<kWrapped, kAboveHigh>(k, y == extentY ? rows.last : source, extentZ, slots);
+  const CellState* source = rows.rows + kGridRow;
+  for (int y = plan.s.firstY; y <= lastY; ++y) {
+    const Row z2 = AlongZ<kWrapped, kAboveHigh>(k, y == lastY ? rows.last : source, extentZ, slots);
     seen = see(seen, slots);
     const Row square = Add(Add(z0, z1), z2);
     _mm_store_si128(reinterpret_cast<__m128i*>(rows.sums), square.low);
@@ -201,7 +201,7 @@ template <bool kWrapped, bool kAboveHigh, DecideBy kBy, bool kDecide, bool kCopy
     rows.NextRow<kDecide>();
   }
   if (p >= 1 && p <= extentX) {
-    // Deciding plane p reads 32 slots from slot 0 of each of its rows 1..extent Y, all of them
+    // Deciding plane p reads 32 slots from slot 0 of each of its decided rows, all of them
     // among the rows' slots the sums read (wrapped, row extent Y is read as row 0 too).
     const __m128i any = _mm_and_si128(seen, _mm_set1_epi8(static_cast<char>(0xFC)));
     plan.ownForeign[p] = _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF;

@@ -16,8 +16,7 @@ thread_local StepScratch scratch;
 
 }  // namespace
 
-bool Generation(const StepSetting& s, CellState* next, CellState* current) {
-  const GenerationDecisions& tables = DecisionsFor(s);
+bool Generation(const StepSetting& s, const GenerationDecisions& tables, CellState* next, CellState* current) {
   return RunKernel(ChooseKernel(s, tables, StepVectorWidth()), s, tables, next, current, scratch);
 }
 
@@ -25,7 +24,7 @@ void GenerationWithHook(const StepSetting& s, CellState* next, CellHook hook) {
   // The generation is taken into a copy of `next` first.
   std::array<CellState, kGridSlots> decided;
   std::copy(next, next + kGridSlots, decided.begin());
-  Generation(s, decided.data(), nullptr);
+  Generation(s, DecisionsFor(s), decided.data(), nullptr);
   for (int z = 1; z <= s.extentZ; ++z) {
     for (int y = 1; y <= s.extentY; ++y) {
       for (int x = 1; x <= s.extentX; ++x) {

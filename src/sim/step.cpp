@@ -2,6 +2,7 @@
 #include "sim/step.h"
 
 #include "sim/detail/generation.h"
+#include "sim/detail/step_decisions.h"
 #include "sim/detail/step_setting.h"
 #include "sim/model.h"
 
@@ -16,7 +17,7 @@ bool GenerationOfTheProgram(CellHook hook, CellState* current) {
     GenerationWithHook(s, universe.next.data(), hook);
     return false;
   }
-  return Generation(s, universe.next.data(), current);
+  return Generation(s, DecisionsFor(s), universe.next.data(), current);
 }
 
 }  // namespace

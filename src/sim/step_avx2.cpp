@@ -81,7 +81,7 @@ struct Avx2 {
     const __m256i high = _mm256_permute2x128_si256(both, both, 0x11);
     const __m256i noCell = Load32(scratch.rowMasks.noCellCount);
     bool foreign = false;
-    for (int y = 1; y <= s.extentY; ++y) {
+    for (int y = s.firstY, lastY = s.lastY; y <= lastY; ++y) {
       const __m256i sum =
           _mm256_add_epi8(_mm256_add_epi8(Load32(sums.centre.Row(y)), Load32(sums.below.Row(y))), Load32(sums.above.Row(y)));
       // Lanes of 0 and 1, at most 27 of them to a sum: or-ed with the lanes that are no cells,
@@ -103,7 +103,7 @@ struct Avx2 {
     const __m256i inTable = _mm256_set1_epi16(kNoCellKey);
     // In registers: the stores of the keys might otherwise be taken to change them.
     const __m256i noCell[2] = {Load32(scratch.rowMasks.noCellKey), Load32(scratch.rowMasks.noCellKey + 16)};
-    for (int y = 1; y <= s.extentY; ++y) {
+    for (int y = s.firstY, lastY = s.lastY; y <= lastY; ++y) {
       for (int h = 0; h < 2; ++h) {
         const int i = 16 * h;
         const __m256i sum = _mm256_add_epi16(
@@ -113,7 +113,7 @@ struct Avx2 {
     }
     LookUpEntries(scratch.keyLanes.lanes, tables.byKey, s, scratch.decided);
     bool foreign = false;
-    for (int y = 1; y <= s.extentY; ++y) {
+    for (int y = s.firstY, lastY = s.lastY; y <= lastY; ++y) {
       foreign |= WriteRow(states + kGridRow * y, Load32(scratch.decided.Row(y)), out + kGridRow * y);
     }
     return foreign;

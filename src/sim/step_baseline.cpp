@@ -54,7 +54,7 @@ bool WriteRows(const CellState* states, CellState* out, const StepSetting& s, co
     outsideBits[h] = isCell & bits;
   }
   bool foreign = false;
-  for (int y = 1; y <= s.extentY; ++y) {
+  for (int y = s.firstY, lastY = s.lastY; y <= lastY; ++y) {
     CellState* slots = out + kGridRow * y;
     Bytes own[2], entry[2], held[2];
     for (int h = 0; h < 2; ++h) {
@@ -117,7 +117,7 @@ struct Baseline {
     }
   }
 
-  // The entries of rows 1..extent Y into `decided` without a lookup: from the entry of count 0,
+  // The entries of the decided rows into `decided` without a lookup: from the entry of count 0,
   // changed at each step the count has reached. Lanes that are no cells count 31, whose entry
   // keeps every state.
   static void EntriesBySteps(PlaneSums<std::uint8_t> sums, const GenerationDecisions& tables,
@@ -128,7 +128,7 @@ struct Baseline {
     constexpr int kVectors = kRowLanes / kBytes;
     Bytes noCell[kVectors];
     LoadNoCell(noCell, scratch.rowMasks.noCellCount);
-    for (int y = 1; y <= s.extentY; ++y) {
+    for (int y = s.firstY, lastY = s.lastY; y <= lastY; ++y) {
       Bytes counts[kVectors], entries[kVectors];
       for (int i = 0; i < kVectors; ++i) counts[i] = IndexOf(sums, y, kBytes * i, noCell[i], inTable);
       bytes::EntriesBySteps(steps, counts, entries);
@@ -142,7 +142,7 @@ struct Baseline {
                           out, s, scratch);
   }
 
-  // The counts or keys of rows 1..extent Y, within the table and with lanes that are no cells
+  // The counts or keys of the decided rows, within the table and with lanes that are no cells
   // sent to the entry that keeps every state, then their entries, then the write-back.
   template <class L>
   static bool LookUpAndWrite(PlaneSums<L> sums, L* indices, const L* noCellRow, L lastIndex,
@@ -153,7 +153,7 @@ struct Baseline {
     V inTable, noCell[kRowLanes / W];
     lanes::Splat(inTable, lastIndex);
     LoadNoCell(noCell, noCellRow);
-    for (int y = 1; y <= s.extentY; ++y) {
+    for (int y = s.firstY, lastY = s.lastY; y <= lastY; ++y) {
       for (int k = 0; k < kRowLanes / W; ++k) {
         lanes::Store(indices + kRowLanes * y + W * k, IndexOf(sums, y, W * k, noCell[k], inTable));
       }

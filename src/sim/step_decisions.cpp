@@ -211,6 +211,8 @@ const GenerationDecisions& DecisionsFor(const StepSetting& setting) {
   } else {
     TakeKeyDecisions(d, rules, setting.neighbourCount);
   }
+  // The field of a dead cell in the entry of no living neighbour.
+  d.deadStaysDeadAlone = ((d.singleCount ? d.byCount[0] : d.byKey[0]) & 3u) == Dead;
   taken->filled = true;
   taken->neighbourCount = setting.neighbourCount;
   taken->rules = rules;

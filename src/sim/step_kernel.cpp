@@ -1,13 +1,14 @@
 #include "sim/detail/step_kernel.h"
 
 #include "sim/detail/box_step.h"
+#include "sim/detail/grid_copy.h"
 #include "sim/detail/slab_ring.h"
 #include "sim/detail/step_scratch.h"
 
 namespace sim {
 
 KernelChoice ChooseKernel(const StepSetting& s, const GenerationDecisions& d, VectorWidth width) {
-  if (s.extentX == 0 || s.extentY == 0 || s.extentZ == 0) return {width, Kernel::None};
+  if (s.firstX > s.lastX || s.firstY > s.lastY || s.extentZ == 0) return {width, Kernel::None};
   const bool box = d.singleCount && slabs::BoxCounts(s);
   if (width == VectorWidth::Avx2) {
     if (box) return {width, d.boxClasses ? Kernel::BoxByClasses : Kernel::BoxByEntries};
@@ -25,25 +26,27 @@ KernelChoice ChooseKernel(const StepSetting& s, const GenerationDecisions& d, Ve
 }
 
 bool RunKernel(const KernelChoice& choice, const StepSetting& s, const GenerationDecisions& tables, CellState* next,
-               [[maybe_unused]] CellState* current, StepScratch& scratch) {
-  slabs::SlabScratch& ring = scratch.slabs;
+               CellState* current, StepScratch& scratch) {
+  // The ring's kernels write `next` alone; the decided rows are copied where the rest is kept.
+  const auto ring = [&](void (*kernel)(Kernel, const StepSetting&, const GenerationDecisions&, CellState*,
+                                        slabs::SlabScratch&)) {
+    kernel(choice.kernel, s, tables, next, scratch.slabs);
+    if (current == nullptr || !s.restKept) return false;
+    CopyDecidedRows(s, next, current);
+    return true;
+  };
   switch (choice.kernel) {
-    case Kernel::None: return false;
+    case Kernel::None: return current != nullptr && s.restKept;
     case Kernel::CountSlabsBySteps:
-    case Kernel::CountSlabsByLookUp: slabs::StepSlabsBaseline(choice.kernel, s, tables, next, ring); return false;
+    case Kernel::CountSlabsByLookUp: return ring(slabs::StepSlabsBaseline);
+#if defined(VEXA_STEP_AVX2)
     case Kernel::KeySlabs:
-#if defined(VEXA_STEP_AVX2)
-      if (choice.width == VectorWidth::Avx2) {
-        slabs::StepSlabsAvx2(choice.kernel, s, tables, next, ring);
-        return false;
-      }
-#endif
-      slabs::StepSlabsBaseline(choice.kernel, s, tables, next, ring);
-      return false;
-#if defined(VEXA_STEP_AVX2)
-    case Kernel::CountSlabsByShuffles: slabs::StepSlabsAvx2(choice.kernel, s, tables, next, ring); return false;
+      return ring(choice.width == VectorWidth::Avx2 ? slabs::StepSlabsAvx2 : slabs::StepSlabsBaseline);
+    case Kernel::CountSlabsByShuffles: return ring(slabs::StepSlabsAvx2);
     case Kernel::BoxByClasses:
     case Kernel::BoxByEntries: return slabs::StepBoxAvx2(choice.kernel, s, tables, next, current, scratch.box);
+#else
+    case Kernel::KeySlabs: return ring(slabs::StepSlabsBaseline);
 #endif
 #if defined(VEXA_STEP_SSE2)
     case Kernel::BoxByEntrySteps:

@@ -41,6 +41,11 @@ StepSetting SettingOf(const Universe& universe, const RuleTable& rules, const Ne
   setting.entry = NeighbourhoodEntry{AsFlag(chosen.face), AsFlag(chosen.edge), AsFlag(chosen.corner),
                                      AsFlag(chosen.centre)};
   setting.neighbourCount = NeighbourCount(setting.entry);
+  setting.firstX = 1;
+  setting.lastX = setting.extentX;
+  setting.firstY = 1;
+  setting.lastY = setting.extentY;
+  setting.restKept = false;
   return setting;
 }
 

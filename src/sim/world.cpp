@@ -1,6 +1,8 @@
 #include "sim/world.h"
 
 #include "sim/detail/generation.h"
+#include "sim/detail/living_region.h"
+#include "sim/detail/step_decisions.h"
 #include "sim/detail/step_plain.h"
 #include "sim/detail/step_setting.h"
 
@@ -16,8 +18,12 @@ StepSetting SettingOf(const World& w) {
 
 void Advance(World& world) {
   Universe& u = world.universe;
-  if (!Generation(SettingOf(world), u.next.data(), u.current.data())) u.current = u.next;
+  StepSetting s = SettingOf(world);
+  const GenerationDecisions& tables = DecisionsFor(s);
+  const bool restricted = RestrictToRegion(world.region, s, tables, world.generationCounter);
+  if (!Generation(s, tables, u.next.data(), u.current.data())) u.current = u.next;
   world.generationCounter = Counted(world.generationCounter);
+  if (restricted) KeepRegion(world.region, s);
 }
 
 void AdvancePlain(World& world) {

@@ -2,6 +2,7 @@
 // records filled at random, taken and put back whole, and what tells two results apart.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -141,6 +142,63 @@ inline void RandomNeighbourhoods(Random& r, int caseIndex) {
   }
   neighbourhoodCycleLength = static_cast<std::uint8_t>(r.Between(1, 4));
   generationCounter = static_cast<std::int16_t>(r.Chance(50) ? 32767 - r.Between(0, 6) : r.Between(-32768, 32767));
+}
+
+// A box of at most 8 cells a side, against the low or the high face of each axis in three tries
+// out of ten each, filled at random.
+inline void PutSoupBox(Random& r) {
+  const UniverseExtents& e = universe.extents;
+  const auto span = [&](int extent, int& first, int& last) {
+    const int size = r.Between(1, std::min(extent, 8));
+    const int where = r.Between(0, 9);
+    first = where < 3 ? 1 : where < 6 ? extent - size + 1 : r.Between(1, extent - size + 1);
+    last = first + size - 1;
+  };
+  int x0, x1, y0, y1, z0, z1;
+  span(e.x, x0, x1);
+  span(e.y, y0, y1);
+  span(e.z, z0, z1);
+  const int density = r.Between(15, 70);
+  for (int x = x0; x <= x1; ++x)
+    for (int y = y0; y <= y1; ++y)
+      for (int z = z0; z <= z1; ++z) {
+        if (r.Chance(density)) universe.current[SlotIndex(x, y, z)] = static_cast<CellState>(r.Between(1, 3));
+      }
+}
+
+// A soup: a few small boxes of cells in an otherwise dead universe, now and then cells in the
+// border slots beyond the extents or a byte outside 0..3; `next` equal to `current`.
+inline void RandomSoup(Random& r) {
+  const auto extent = [&] { return static_cast<std::uint8_t>(r.Chance(40) ? kMaxExtent : r.Between(1, kMaxExtent)); };
+  universe.extents = UniverseExtents{extent(), extent(), extent()};
+  universe.current.fill(Dead);
+  const int boxes = r.Between(1, 3);
+  for (int b = 0; b < boxes; ++b) PutSoupBox(r);
+  const UniverseExtents& e = universe.extents;
+  if (r.Chance(40)) {
+    // Cells left beyond the extents, as after an extent was reduced (next to them, where the
+    // unbounded step reads them, or further out), and in slot 0.
+    for (int k = r.Between(1, 6); k > 0; --k) {
+      int at[3] = {r.Between(1, e.x), r.Between(1, e.y), r.Between(1, e.z)};
+      const int axis = r.Between(0, 2);
+      const int side[3] = {e.x, e.y, e.z};
+      const int beyond = side[axis] + (r.Chance(50) ? 1 : r.Between(1, kGridSide - 1 - side[axis]));
+      at[axis] = r.Chance(30) ? 0 : std::min(beyond, kGridSide - 1);
+      universe.current[SlotIndex(at[0], at[1], at[2])] = static_cast<CellState>(r.Between(1, 3));
+    }
+  }
+  if (r.Chance(8)) universe.current[SlotIndex(r.Between(1, e.x), r.Between(1, e.y), r.Between(1, e.z))] = r.Byte();
+  universe.next = universe.current;
+}
+
+// A life-like rule of two survival counts and one birth count over the living count: blue cells
+// die outside their survival counts, dead cells turn blue at the birth count.
+inline void LifeLikeRules(Random& r) {
+  ResetRuleTable();
+  const std::uint8_t survive = static_cast<std::uint8_t>(r.Between(2, 6));
+  const std::uint8_t birth = static_cast<std::uint8_t>(r.Between(2, 7));
+  simtest::SetRule(2, 1, QuantityLiving, OperatorOutside, survive, static_cast<std::uint8_t>(survive + 1), Dead);
+  simtest::SetRule(5, 2, QuantityLiving, OperatorEqual, birth, 0, Blue);
 }
 
 // What a random model's rules are: every third case's follow a single count, or all but one

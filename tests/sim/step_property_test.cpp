@@ -6,6 +6,7 @@
 // the per-cell hook. Seeds are fixed so that a failure can be replayed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "sim/detail/step_width.h"
 #include "sim/model.h"
 #include "sim/step.h"
+#include "sim/world.h"
 #include "random_model.h"
 #include "sim_fixture.h"
 
@@ -92,6 +94,89 @@ TEST_F(FastStepProperty, EqualsThePlainStepGenerationByGenerationAtEveryWidth) {
   }
 }
 
+// Soups: a few small boxes of cells in an otherwise dead universe, often against its faces, now
+// and then cells in the border slots beyond the extents or bytes outside 0..3, under the
+// start-up rules, a life-like rule, random single-count tables and random tables (many of which
+// do not keep a dead cell with no living neighbour dead), any neighbourhoods and cycles, both
+// boundary modes. A World advanced generation by generation, which computes only the region
+// around its living cells where the rules allow, against the plain step, at every width; on the
+// way the rules change, and the extents, the boundary mode or the cells with the counter, as a
+// front end might change them between generations.
+TEST_F(FastStepProperty, RestrictedToTheLivingRegionEqualsThePlainStep) {
+  constexpr int kSoups = 240;
+  constexpr int kSoupGenerations = 8;
+  const std::vector<VectorWidth> widths = AvailableWidths();
+  int restricted = 0, whole = 0;
+  for (int c = 0; c < kSoups; ++c) {
+    const std::uint32_t seed = kBaseSeed + 50000u + static_cast<std::uint32_t>(c);
+    Random r(seed);
+    StartUp();
+    RandomSoup(r);
+    SingleCount count{};
+    switch (c % 4) {
+      case 0: break;   // the start-up rules
+      case 1: LifeLikeRules(r); break;
+      case 2: RandomSingleCountRules(r, r.Chance(35), count); break;
+      default: RandomRules(r); break;
+    }
+    if (r.Chance(60)) RandomNeighbourhoods(r, c);
+    displayOptions.infiniteUniverse = static_cast<std::uint8_t>(c % 2);
+    const World start = ProgramWorld();
+    const int changeAt = r.Between(1, kSoupGenerations - 1);
+    const int change = r.Between(0, 4);
+    const std::uint32_t changeSeed = seed + 1u;
+    // Applied alike to the World advanced and to the plain one.
+    const auto changeBetween = [&](World& w) {
+      Random d(changeSeed);
+      switch (change) {
+        case 0: reinterpret_cast<std::uint8_t*>(&w.rules)[d.Between(0, 139)] = d.Byte(); break;
+        case 1: {
+          // Raised, so that cells left beyond the extents come in, or set anew.
+          UniverseExtents& e = w.universe.extents;
+          const bool raised = d.Chance(60);
+          for (std::uint8_t* extent : {&e.x, &e.y, &e.z}) {
+            *extent = static_cast<std::uint8_t>(d.Between(raised ? *extent : 1, kMaxExtent));
+          }
+          break;
+        }
+        case 2: w.wrapped = !w.wrapped; break;
+        case 3: {
+          const int slot = SlotIndex(d.Between(1, w.universe.extents.x), d.Between(1, w.universe.extents.y),
+                                     d.Between(1, w.universe.extents.z));
+          w.universe.current[slot] = w.universe.next[slot] = Blue;
+          w.generationCounter = static_cast<std::int16_t>(w.generationCounter + d.Between(1, 100));
+          break;
+        }
+        default: break;
+      }
+    };
+    for (VectorWidth width : widths) {
+      ASSERT_TRUE(UseVectorWidth(width));
+      World fast = start, plain = start;
+      for (int generation = 0; generation < kSoupGenerations; ++generation) {
+        if (generation == changeAt) {
+          changeBetween(fast);
+          changeBetween(plain);
+        }
+        Advance(fast);
+        AdvancePlain(plain);
+        (fast.region.known ? restricted : whole) += 1;
+        const bool same = plain.universe.current == fast.universe.current &&
+                          plain.universe.next == fast.universe.next &&
+                          plain.generationCounter == fast.generationCounter;
+        ASSERT_TRUE(same) << "seed " << seed << " (soup " << c << "), " << WidthName(width) << ", generation "
+                          << generation << ", extents " << int(plain.universe.extents.x) << "x"
+                          << int(plain.universe.extents.y) << "x" << int(plain.universe.extents.z) << ", wrapped "
+                          << plain.wrapped << ", change " << change << " at " << changeAt
+                          << ", first difference in current "
+                          << FirstDifference(plain.universe.current, fast.universe.current);
+      }
+    }
+  }
+  // Both ways of computing a generation came up.
+  EXPECT_GT(restricted, kSoups);
+  EXPECT_GT(whole, kSoups);
+}
 
 // Single-count tables with faces, edges and corners all counted, the box count deciding: each
 // kind of table the step tells apart, with the centre counted or not, in both boundary modes, on

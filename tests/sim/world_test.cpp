@@ -88,9 +88,9 @@ TEST_F(WorldStep, AdvanceReadsAndWritesItsWorldAlone) {
   }
 }
 
-// Worlds of their own rules, neighbourhoods, cycles and boundary modes, more of them to a thread
-// than a thread keeps decision tables for, each thread advancing its Worlds in turn: every World
-// ends as when one thread advances it alone.
+// Worlds of their own rules, neighbourhoods, cycles and boundary modes, half of them soups, more
+// of them to a thread than a thread keeps decision tables for, each thread advancing its Worlds in
+// turn: every World ends as when one thread advances it alone.
 TEST_F(WorldStep, ThreadsAdvancingDistinctWorldsGiveWhatOneThreadGives) {
   constexpr int kThreads = 4;
   constexpr int kWorldsPerThread = 10;
@@ -99,6 +99,11 @@ TEST_F(WorldStep, ThreadsAdvancingDistinctWorldsGiveWhatOneThreadGives) {
   for (int w = 0; w < kThreads * kWorldsPerThread; ++w) {
     Random r(kBaseSeed + 1000u + static_cast<std::uint32_t>(w));
     RandomModel(r, w);
+    // Every other World a soup, whose generations keep to its living region.
+    if (w % 2 == 1) {
+      RandomSoup(r);
+      LifeLikeRules(r);
+    }
     start.push_back(ProgramWorld());
   }
   std::vector<World> alone = start;

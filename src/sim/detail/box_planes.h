@@ -42,20 +42,21 @@ struct Plan {
   bool ownForeign[kGridSide];   // by plane: a byte outside 0..3 in the own states read
 };
 
-// Plane p's rows as its sums read them, and row 1 of what deciding plane p - 1 reads and writes.
-// Wrapped, row 0 is row extent Y and the last row (extent Y + 1) is row 1; unbounded, the last
-// may be the grid's last row, read from its padded copy.
+// Plane p's rows as its sums read them, firstY - 1 to lastY + 1, and the first decided row of what
+// deciding plane p - 1 reads and writes. Wrapped, row 0 is row extent Y and row extent Y + 1 is
+// row 1; unbounded, the last may be the grid's last row, read from its padded copy.
 struct PlaneRows {
   const CellState* plane;
-  const CellState* first;
-  const CellState* last;
+  const CellState* first;   // row firstY - 1
+  const CellState* rows;    // row firstY and the rows after it
+  const CellState* last;    // row lastY + 1
   std::uint8_t* sums;
   const std::uint8_t* before;   // plane p - 2
   const std::uint8_t* middle;   // plane p - 1
   const CellState* own;
   CellState* out;
   CellState* copy;   // with kCopy
-  // The decided plane's row, from row 1: one offset for the three, so one register walks them.
+  // The decided plane's row, from the first: one offset for the three, so one register walks them.
   std::ptrdiff_t at = 0;
 
   const CellState* Own() const { return own + at; }
@@ -78,34 +79,40 @@ inline PlaneRows RowsOfPlane(const Plan<Constants>& plan, int p) {
   const CellState* grid = plan.grid;
   BoxScratch& scratch = plan.scratch;
   const int extentX = s.extentX, extentY = s.extentY;
+  const int first = s.firstY - 1, last = s.lastY + 1;
   PlaneRows r;
   r.plane = grid + kGridPlane * (kWrapped ? (p == 0 ? extentX : p == extentX + 1 ? 1 : p) : p);
   if (kWrapped && kCopy && p == extentX + 1) r.plane = scratch.SavedFirstPlane();
-  r.first = r.plane + kGridRow * (kWrapped ? extentY : 0);
-  r.last = r.plane + kGridRow * (kWrapped ? 1 : extentY + 1);
+  r.first = r.plane + kGridRow * (kWrapped && first == 0 ? extentY : first);
+  r.rows = r.plane + kGridRow * s.firstY;
+  r.last = r.plane + kGridRow * (kWrapped && last == extentY + 1 ? 1 : last);
   if (!kWrapped && r.last == grid + kGridSlots - kGridRow) r.last = scratch.gridEnd;
-  r.sums = scratch.sums[p % kRing][1];
-  r.before = scratch.sums[(p + 1) % kRing][1];
-  r.middle = scratch.sums[(p + 2) % kRing][1];
+  r.sums = scratch.sums[p % kRing][s.firstY];
+  r.before = scratch.sums[(p + 1) % kRing][s.firstY];
+  r.middle = scratch.sums[(p + 2) % kRing][s.firstY];
   // Formed only where they lie in the grids: plane p - 1 of plane 0 does not, and `current` is
   // null unless copying.
   const int x = p - 1;
-  r.own = x >= 0 ? grid + kGridPlane * x + kGridRow : nullptr;
-  r.out = x >= 0 ? plan.next + kGridPlane * x + kGridRow : nullptr;
-  r.copy = kCopy && x >= 0 ? plan.current + kGridPlane * x + kGridRow : nullptr;
+  const int row = kGridRow * s.firstY;
+  r.own = x >= 0 ? grid + kGridPlane * x + row : nullptr;
+  r.out = x >= 0 ? plan.next + kGridPlane * x + row : nullptr;
+  r.copy = kCopy && x >= 0 ? plan.current + kGridPlane * x + row : nullptr;
   return r;
 }
 
-// Planes 0 and 1 summed by sum(p), then each plane p from 2 to extent X + 1 summed and plane
-// p - 1 decided by sumAndDecide(p).
+// Planes firstX - 1 and firstX summed by sum(p), then each plane p from firstX + 1 to lastX + 1
+// summed and plane p - 1 decided by sumAndDecide(p).
 template <bool kWrapped, bool kCopy, class Constants, class Sum, class SumAndDecide>
 inline void WalkPlanes(const Plan<Constants>& plan, Sum sum, SumAndDecide sumAndDecide) {
+  const StepSetting& s = plan.s;
   const CellState* grid = plan.grid;
   if (!kWrapped) std::memcpy(plan.scratch.gridEnd, grid + kGridSlots - kGridRow, kGridRow);
-  sum(0);
-  sum(1);
-  if (kWrapped && kCopy) std::memcpy(plan.scratch.savedFirstPlane + kRowLanes, grid + kGridPlane, kGridPlane);
-  for (int p = 2; p <= plan.s.extentX + 1; ++p) sumAndDecide(p);
+  sum(s.firstX - 1);
+  sum(s.firstX);
+  if (kWrapped && kCopy && s.lastX == s.extentX) {
+    std::memcpy(plan.scratch.savedFirstPlane + kRowLanes, grid + kGridPlane, kGridPlane);
+  }
+  for (int p = s.firstX + 1; p <= s.lastX + 1; ++p) sumAndDecide(p);
 }
 
 }  // namespace sim::slabs::box

@@ -17,6 +17,7 @@
 // has no byte shuffle.
 #pragma once
 
+#include "sim/detail/grid_copy.h"
 #include "sim/detail/step_decisions.h"
 #include "sim/detail/step_kernel.h"
 #include "sim/detail/step_setting.h"
@@ -30,10 +31,6 @@ struct BoxScratch;
 }
 
 inline bool BoxCounts(const StepSetting& s) { return s.entry.face && s.entry.edge && s.entry.corner; }
-
-// With rows 1..extent Y of each plane decided in both grids (their 30 slots; what a row's store
-// reaches beyond them holds the same in both), the rest of `next` over `current`.
-void CopyRestOfNext(const StepSetting& s, const CellState* next, CellState* current);
 
 #if defined(VEXA_STEP_SSE2)
 // As StepBoxAvx2, with 16-byte vectors and the decisions by compare-and-select over steps, by

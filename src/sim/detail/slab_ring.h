@@ -30,6 +30,7 @@
 // of states into lanes and its own lookups and write-back (Width::Lanes, Width::DecideAndWrite).
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -136,19 +137,21 @@ inline void MarkCells(const StepSetting& s, RowMasks& rowMasks) {
   }
 }
 
-// The lanes of plane p (0..extent X + 1) as the cells next to it read them, rows 0..extent Y + 1.
-// Wrapped, the lanes of the border slots are those of the cells on the far side. Width::Lanes
-// (from, its row stride, out, rows, values) turns rows of slots into rows of lanes.
+// The lanes of plane p (firstX - 1..lastX + 1) as the cells next to it read them, rows firstY - 1
+// ..lastY + 1. Wrapped, the lanes of the border slots are those of the cells on the far side.
+// Width::Lanes (from, its row stride, out, rows, values) turns rows of slots into rows of lanes.
 template <class L, class Width>
 VEXA_ALWAYS_INLINE void LanesOfPlane(const StepSetting& s, int p, PaddedPlaneBuffer<L>& out, StateLanes<L> values) {
   const CellState* grid = s.current;
+  const int first = s.firstY - 1, last = s.lastY + 1;
   if (s.wrapped) {
     const int from = p == 0 ? s.extentX : p == s.extentX + 1 ? 1 : p;
     const CellState* plane = grid + kGridPlane * from;
-    Width::Lanes(plane + kGridRow * s.extentY, kGridRow, out.Row(0), 1, values);
-    Width::Lanes(plane + kGridRow, kGridRow, out.Row(1), s.extentY, values);
-    Width::Lanes(plane + kGridRow, kGridRow, out.Row(s.extentY + 1), 1, values);
-    for (int y = 0; y <= s.extentY + 1; ++y) {
+    const int inside = std::max(first, 1), insideLast = std::min(last, s.extentY);
+    if (first == 0) Width::Lanes(plane + kGridRow * s.extentY, kGridRow, out.Row(0), 1, values);
+    Width::Lanes(plane + kGridRow * inside, kGridRow, out.Row(inside), insideLast - inside + 1, values);
+    if (last == s.extentY + 1) Width::Lanes(plane + kGridRow, kGridRow, out.Row(last), 1, values);
+    for (int y = first; y <= last; ++y) {
       L* row = out.Row(y);
       row[0] = row[s.extentZ];
       row[s.extentZ + 1] = row[1];
@@ -156,11 +159,10 @@ VEXA_ALWAYS_INLINE void LanesOfPlane(const StepSetting& s, int p, PaddedPlaneBuf
     return;
   }
   const CellState* plane = grid + kGridPlane * p;
-  const int last = s.extentY + 1;
   // The grid's last row, that of plane 29 at y 29, has no slots after it to read: its lanes
   // are taken from a copy.
   const bool lastRowOfGrid = p == kGridSide - 1 && last == kGridSide - 1;
-  Width::Lanes(plane, kGridRow, out.Row(0), lastRowOfGrid ? last : last + 1, values);
+  Width::Lanes(plane + kGridRow * first, kGridRow, out.Row(first), last - first + (lastRowOfGrid ? 0 : 1), values);
   if (lastRowOfGrid) {
     alignas(64) std::uint8_t row[kRowLanes] = {};
     std::memcpy(row, plane + kGridRow * last, kGridRow);
@@ -204,22 +206,26 @@ template <class L, int W>
 VEXA_ALWAYS_INLINE void CentreAndSide(const StepSetting& s, const PaddedPlaneBuffer<L>& c, Slab<L>& slab,
                                       const KindMasks<L, W>& k) {
   using V = Lanes<L, W>;
-  Row<L, W> cells[3], pairs[3];   // rows y - 1, y, y + 1: the lanes and their z-neighbours
-  for (int r = 0; r < 2; ++r) {
-    cells[r + 1].Load(c.Row(r));
-    AlongZ(pairs[r + 1], c.Row(r), false);
-  }
-  for (int y = 1; y <= s.extentY; ++y) {
-    cells[0] = cells[1];
-    cells[1] = cells[2];
-    pairs[0] = pairs[1];
-    pairs[1] = pairs[2];
-    cells[2].Load(c.Row(y + 1));
-    AlongZ(pairs[2], c.Row(y + 1), false);
+  // The rows y - 1, y and y + 1: their lanes and their lanes' z-neighbours.
+  Row<L, W> cellsBelow, cells, cellsAbove, pairsBelow, pairs, pairsAbove;
+  const L* above = c.Row(s.firstY - 1);
+  cells.Load(above);
+  AlongZ(pairs, above, false);
+  above += kRowLanes;
+  cellsAbove.Load(above);
+  AlongZ(pairsAbove, above, false);
+  for (int y = s.firstY, lastY = s.lastY; y <= lastY; ++y) {
+    cellsBelow = cells;
+    cells = cellsAbove;
+    pairsBelow = pairs;
+    pairs = pairsAbove;
+    above += kRowLanes;
+    cellsAbove.Load(above);
+    AlongZ(pairsAbove, above, false);
     for (int i = 0; i < Row<L, W>::kVectors; ++i) {
-      const V direct = pairs[1].v[i] + cells[0].v[i] + cells[2].v[i];
-      const V diagonal = pairs[0].v[i] + pairs[2].v[i];
-      const V& cell = cells[1].v[i];
+      const V direct = pairs.v[i] + cellsBelow.v[i] + cellsAbove.v[i];
+      const V diagonal = pairsBelow.v[i] + pairsAbove.v[i];
+      const V& cell = cells.v[i];
       lanes::Store(slab.centre.Row(y) + W * i, V((cell & k.centre) + (direct & k.face) + (diagonal & k.edge)));
       lanes::Store(slab.side.Row(y) + W * i, V((cell & k.face) + (direct & k.edge) + (diagonal & k.corner)));
     }
@@ -233,17 +239,17 @@ template <class L, int W>
 VEXA_ALWAYS_INLINE void SquareCentreAndSide(const StepSetting& s, const PaddedPlaneBuffer<L>& c, Slab<L>& slab,
                                             const Lanes<L, W>& cellLeftOut) {
   using V = Lanes<L, W>;
-  Row<L, W> threes[3];   // the three in a row along z, rows y - 1, y, y + 1
-  AlongZ(threes[1], c.Row(0), true);
-  AlongZ(threes[2], c.Row(1), true);
-  for (int y = 1; y <= s.extentY; ++y) {
-    threes[0] = threes[1];
-    threes[1] = threes[2];
-    AlongZ(threes[2], c.Row(y + 1), true);
+  Row<L, W> below, here, above;   // the three in a row along z, rows y - 1, y, y + 1
+  AlongZ(here, c.Row(s.firstY - 1), true);
+  AlongZ(above, c.Row(s.firstY), true);
+  for (int y = s.firstY, lastY = s.lastY; y <= lastY; ++y) {
+    below = here;
+    here = above;
+    AlongZ(above, c.Row(y + 1), true);
     for (int i = 0; i < Row<L, W>::kVectors; ++i) {
       V cell;
       lanes::Load(cell, c.Row(y) + W * i);
-      const V square = threes[0].v[i] + threes[1].v[i] + threes[2].v[i];
+      const V square = below.v[i] + here.v[i] + above.v[i];
       lanes::Store(slab.side.Row(y) + W * i, square);
       lanes::Store(slab.centre.Row(y) + W * i, V(square - (cell & cellLeftOut)));
     }
@@ -251,7 +257,7 @@ VEXA_ALWAYS_INLINE void SquareCentreAndSide(const StepSetting& s, const PaddedPl
 }
 
 inline void DecideForeignCells(const StepSetting& s, int x, CellState* next) {
-  for (int y = 1; y <= s.extentY; ++y) {
+  for (int y = s.firstY, lastY = s.lastY; y <= lastY; ++y) {
     for (int z = 1; z <= s.extentZ; ++z) {
       if (s.current[SlotIndex(x, y, z)] <= Green) continue;
       const std::uint8_t result = PlainDecision(s, x, y, z);
@@ -260,7 +266,7 @@ inline void DecideForeignCells(const StepSetting& s, int x, CellState* next) {
   }
 }
 
-// The packed entries of rows 1..extent Y into `decided`, by the counts or keys in `indices`, one
+// The packed entries of the decided rows into `decided`, by the counts or keys in `indices`, one
 // lane at a time: on the AMD processor it was measured on, AVX2's gather was slower than separate
 // loads. Indices are read and entries written 8 lanes at a time, as loads and stores are what
 // such a loop waits for.
@@ -268,7 +274,7 @@ template <class Index>
 inline void LookUpEntries(const Index* indices, const std::uint8_t* table, const StepSetting& s,
                           PlaneBuffer<std::uint8_t>& decided) {
   std::uint8_t* entries = decided.lanes;
-  const int begin = kRowLanes, end = kRowLanes * (s.extentY + 1);
+  const int begin = kRowLanes * s.firstY, end = kRowLanes * (s.lastY + 1);
   if constexpr (std::endian::native == std::endian::little) {
     constexpr int kPerWord = 8 / sizeof(Index);
     constexpr int kBits = 8 * sizeof(Index);
@@ -321,9 +327,9 @@ VEXA_ALWAYS_INLINE void RunSlabs(const StepSetting& s, const GenerationDecisions
   MarkCells(s, scratch.rowMasks);
 
   // Plane p is turned into lanes at p - 1, summed at p and decided at p + 1.
-  const int lastPlane = s.extentX + 1;
-  LanesOfPlane<L, Width>(s, 0, planeLanes[0], values);
-  for (int p = 0; p <= lastPlane; ++p) {
+  const int firstPlane = s.firstX - 1, lastPlane = s.lastX + 1;
+  LanesOfPlane<L, Width>(s, firstPlane, planeLanes[firstPlane % 2], values);
+  for (int p = firstPlane; p <= lastPlane; ++p) {
     if (p + 1 <= lastPlane) LanesOfPlane<L, Width>(s, p + 1, planeLanes[(p + 1) % 2], values);
     Slab<L>& slab = ring[p % 3];
     if (square) {
@@ -331,7 +337,7 @@ VEXA_ALWAYS_INLINE void RunSlabs(const StepSetting& s, const GenerationDecisions
     } else {
       CentreAndSide<L, W>(s, planeLanes[p % 2], slab, kinds);
     }
-    if (p < 2) continue;
+    if (p < firstPlane + 2) continue;
     const int x = p - 1;
     const PlaneSums<L> sums{ring[x % 3].centre, ring[(x - 1) % 3].side, slab.side};
     const CellState* states = s.current + kGridPlane * x;

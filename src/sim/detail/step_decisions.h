@@ -49,6 +49,9 @@ struct EntrySteps {
 };
 
 struct GenerationDecisions {
+  // Whether a dead cell with no living neighbour stays dead (or no rule fires for it), as almost
+  // every table has it: a generation then changes no cell away from the slots that are not dead.
+  bool deadStaysDeadAlone;
   bool singleCount;
   SingleCount count;
   // With singleCount, by the count; entries above N are never read.

@@ -16,6 +16,12 @@ struct StepSetting {
   bool wrapped;
   NeighbourhoodEntry entry;        // flags as 0 or 1
   int neighbourCount;              // N, 0..27
+  // The cells decided: planes firstX..lastX and rows firstY..lastY, within 1..extent; all of
+  // them unless the generation is restricted to the region around the cells that are not dead.
+  int firstX, lastX, firstY, lastY;
+  // Restricted: every slot outside the decided planes and rows holds the same in both grids, so
+  // none of them is copied from `next` into `current`.
+  bool restKept;
 };
 
 StepSetting SettingOf(const Universe& universe, const RuleTable& rules, const NeighbourhoodTable& neighbourhoods,
