@@ -169,8 +169,10 @@ py::object Run(UniverseObject& u, const RulesObject& rules, std::int64_t generat
   CheckCells(u);
   sim::World& w = u.world;
   w.rules = rules.table;
-  // Writes through .cells reach only `current`; the step relies on `next` being equal to it.
+  // Writes through .cells reach only `current`; the step relies on `next` being equal to it, and
+  // on the living region it keeps being looked for anew after cells changed (sim/world.h).
   w.universe.next = w.universe.current;
+  w.region = {};
   py::array_t<std::uint32_t> table;
   std::uint32_t* row = nullptr;
   if (counts) {

@@ -71,6 +71,22 @@ def test_generations_in_several_calls_are_the_generations_in_one():
     np.testing.assert_array_equal(parts.cells, whole.cells)
 
 
+def test_cells_written_between_runs_take_part_in_the_next_run():
+    # A soup small enough that the step keeps to the region around its cells, then a cell far
+    # from them, the generation left as it is.
+    rules = vexa3d.Rules.startup()
+    u = vexa3d.Universe.empty(28, 28, 28)
+    u.cells[14, 14, 14] = 1
+    u.run(rules, 2)
+    u.cells[2, 25, 3] = 2
+    fresh = vexa3d.Universe.empty(28, 28, 28)
+    fresh.cells = u.cells
+    fresh.generation = u.generation
+    u.run(rules, 1)
+    fresh.run(rules, 1)
+    np.testing.assert_array_equal(u.cells, fresh.cells)
+
+
 def test_counts_are_only_returned_when_asked():
     u = random_universe((8, 8, 8), seed=1)
     assert u.run(vexa3d.Rules.startup(), 3) is None
