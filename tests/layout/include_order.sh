@@ -3,7 +3,9 @@
 # own in the order below: a folder depends only on the folders before it. A file's folder is the
 # first one under src/ (src/platform/sdl/ is platform's); every file of tools/ and python/ (the
 # front ends) and src/main.cpp, the program, stand above all of src/, and the folders of tools/
-# are included by their own names ("run/batch.h"). A header in a folder's detail/ may be included only from inside that folder.
+# are included by their own names ("run/batch.h"); a name that a folder of src/ has too stands
+# for the folder holding the header. A header in a folder's detail/ may be included only from
+# inside that folder.
 # Every offending line is named as FILE:LINE, then the check fails.
 #
 #   include_order.sh CHECKOUT
@@ -14,6 +16,11 @@ tools=$(for d in tools/*/; do [ -d "$d" ] && basename "$d"; done | tr '\n' ' ')
 
 find src tools $([ -d python ] && echo python) -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort |
   awk -v order="$order" -v tools="$tools" '
+    function exists(path,    probe, got) {
+      got = (getline probe < path)
+      close(path)
+      return got >= 0
+    }
     BEGIN {
       n = split(order, names, " ")
       for (i = 1; i <= n; ++i) rank[names[i]] = i
@@ -45,7 +52,9 @@ find src tools $([ -d python ] && echo python) -type f \( -name '*.h' -o -name '
         if (header !~ /\//) continue
         folder = header
         sub(/\/.*/, "", folder)
-        if (folder in tool) { r = top; folderName = "tools/" folder "/" }
+        # A name that both src/ and tools/ have (census/) is the folder that holds the header.
+        inSrc = (folder in rank) && exists("src/" header)
+        if ((folder in tool) && !inSrc) { r = top; folderName = "tools/" folder "/" }
         else if (folder in rank) { r = rank[folder]; folderName = folder "/" }
         else {
           print file ":" line ": " text ": " folder "/ is no folder of src/ or tools/"
@@ -60,7 +69,7 @@ find src tools $([ -d python ] && echo python) -type f \( -name '*.h' -o -name '
         at = index(header, "/detail/")
         if (at > 0) {
           owner = "src/"
-          if (folder in tool) owner = "tools/"
+          if ((folder in tool) && !inSrc) owner = "tools/"
           owner = owner substr(header, 1, at - 1) "/"
           if (substr(file, 1, length(owner)) != owner) {
             print file ":" line ": " text ": the header is private to " owner
