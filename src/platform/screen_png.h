@@ -24,6 +24,10 @@ bool WriteScreenPng(const std::string& hostPath, bool withPointer, bool replace 
 // could not be written.
 bool WriteIndexedPng(const std::string& hostPath, const std::uint8_t* indices);
 
+// A picture of palette indices 0..15 of any size (row by row) as the bytes of a 4-bit palette
+// PNG in the colours the palette shows now. False when libpng could not make them.
+bool EncodeIndexedPng(const std::uint8_t* indices, int width, int height, std::vector<std::uint8_t>& png);
+
 // The first of VEXA0001.PNG, VEXA0002.PNG, ... VEXA9999.PNG that names no entry of the current
 // directory (names compared as the DOS services compare them); empty when every one is taken.
 ShortText FreeScreenshotName();
