@@ -18,6 +18,9 @@ packages=(
   python3-numpy python3-pytest       # its arrays and its tests; numpy reads the batch runner's .npy
   python3-distributed python3-matplotlib python3-pil
                                      # the census on Dask (example and test), the README's plots, the pictures' test
+  python3 parallel chromium          # the census's tests: soups made by Python, shards by GNU
+                                     # parallel, the report in a real browser
+  python3-scipy                      # the census benchmark's numpy census, held against the census
 )
 
 missing=()
