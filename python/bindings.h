@@ -10,5 +10,6 @@ void BindErrors(pybind11::module_& m);
 void BindRules(pybind11::module_& m);
 void BindUniverse(pybind11::module_& m);
 void BindPicture(pybind11::module_& m);
+void BindCensus(pybind11::module_& m);
 
 }  // namespace vexa_python

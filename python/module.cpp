@@ -15,4 +15,5 @@ PYBIND11_MODULE(vexa3d, m) {
   vexa_python::BindRules(m);
   vexa_python::BindUniverse(m);
   vexa_python::BindPicture(m);
+  vexa_python::BindCensus(m);
 }

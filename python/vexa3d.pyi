@@ -154,3 +154,22 @@ class Universe:
     def copy(self) -> Universe: ...
     def __copy__(self) -> Universe: ...
     def __deepcopy__(self, memo: Any) -> Universe: ...
+
+
+def soup(seed: str, index: int, box: int = 10, density: Union[float, str] = 0.3, states: str = "1") -> Universe:
+    """Soup `index` of seed `seed` as vexa3d-census makes it: 28 x 28 x 28, empty but for a centred
+    box of `box` cells on each axis, each alive with the odds `density` in one of `states`."""
+
+
+def census(rules: Sequence[Union[Rules, str]], soups: int, *, seed: str = "vexa", box: int = 10,
+           density: Union[float, str] = 0.3, states: str = "1", generations: int = 1000, wrap: bool = False,
+           neighbours: Optional[str] = None, threads: Optional[int] = None,
+           shard: Optional[tuple[int, int]] = None) -> list[dict[str, Any]]:
+    """The census of vexa3d-census: its records as dicts (rules, soup, outcome, t0, period, shift,
+    population, objects), the rules in order and each one's soups ascending, the same for any
+    threads and, joined, any shards (K, M)."""
+
+
+def records_array(records: Sequence[dict[str, Any]]) -> np.ndarray:
+    """Census records as a numpy structured array: rules, soup, outcome, t0, period (-1 for none),
+    shift, population (3 each), objects (a tuple of codes)."""
