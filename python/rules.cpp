@@ -46,7 +46,7 @@ py::bytes Bytes(const RulesObject& rules) {
 
 std::optional<std::string> NeighboursText(const RulesObject& rules) {
   if (rules.cycle.empty()) return std::nullopt;
-  return CycleText(rules.cycle.data(), rules.cycle.size());
+  return notation::CycleText(rules.cycle);
 }
 
 void Save(const RulesObject& rules, const std::filesystem::path& path) {
@@ -76,15 +76,6 @@ RulesObject RulesFromText(const std::string& text, const std::string& neighbours
   if (!neighbours.empty() && !notation::ParseNeighbours(neighbours, rules.cycle, why)) throw py::value_error(why);
   if (!notation::MakeRunRule(text, rules.cycle, rules.table, why)) RaiseRuleError(why);
   return rules;
-}
-
-std::string CycleText(const sim::NeighbourhoodEntry* entries, std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) text += ',';
-    text += notation::NeighboursText(entries[i]);
-  }
-  return text;
 }
 
 void BindRules(py::module_& m) {

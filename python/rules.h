@@ -21,7 +21,5 @@ struct RulesObject {
 // batch runner makes them; RuleError for a text none reads.
 RulesObject RulesFromText(const std::string& text, const std::string& neighbours = "");
 
-// The text of a neighbourhood cycle, "FEC,FE".
-std::string CycleText(const sim::NeighbourhoodEntry* entries, std::size_t count);
 
 }  // namespace vexa_python

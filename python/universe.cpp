@@ -196,7 +196,9 @@ py::object Run(UniverseObject& u, const RulesObject& rules, std::int64_t generat
   return py::none();
 }
 
-std::string NeighboursOf(const sim::World& w) { return CycleText(w.neighbourhoods.entries, w.cycleLength); }
+std::string NeighboursOf(const sim::World& w) {
+  return notation::CycleText({w.neighbourhoods.entries, w.cycleLength});
+}
 
 void SetNeighbours(UniverseObject& u, const std::string& text) {
   CheckIdle(u);

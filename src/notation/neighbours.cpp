@@ -68,4 +68,13 @@ std::string NeighboursText(const sim::NeighbourhoodEntry& entry) {
   return text;
 }
 
+std::string CycleText(std::span<const sim::NeighbourhoodEntry> cycle) {
+  std::string text;
+  for (const sim::NeighbourhoodEntry& e : cycle) {
+    if (!text.empty()) text += ',';
+    text += NeighboursText(e);
+  }
+  return text;
+}
+
 }  // namespace notation

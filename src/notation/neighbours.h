@@ -2,6 +2,7 @@
 // C (corners) and Z (the cell itself, "Zentrum"); a cycle of entries separated by commas.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,7 @@ namespace notation {
 bool ParseNeighbours(const std::string& text, std::vector<sim::NeighbourhoodEntry>& cycle, std::string& why);
 // The entry as ParseNeighbours reads it: "FEC", "FZ"; "" for an entry that counts nothing.
 std::string NeighboursText(const sim::NeighbourhoodEntry& entry);
+// A cycle as ParseNeighbours reads it: "FEC,FE".
+std::string CycleText(std::span<const sim::NeighbourhoodEntry> cycle);
 
 }  // namespace notation

@@ -118,15 +118,6 @@ int LoadRules(const std::string& argument, const CensusOptions& o, census::Censu
   return 0;
 }
 
-std::string NeighboursText(const std::vector<sim::NeighbourhoodEntry>& cycle) {
-  std::string text;
-  for (const sim::NeighbourhoodEntry& e : cycle) {
-    if (!text.empty()) text += ',';
-    text += notation::NeighboursText(e);
-  }
-  return text;
-}
-
 std::string SoupsText(const census::SoupSettings& s) {
   return "seed " + Quoted(s.seed) + ", box " + std::to_string(s.box) + ", density " + s.densityText + ", states " +
          census::StatesText(s.states);
@@ -202,7 +193,7 @@ int RunCensusCommand(const CensusOptions& o) {
   heading.soups = o.soup;
   heading.census = std::to_string(plan.soups) + " soups of " + SoupsText(o.soup) + "; at most " +
                    std::to_string(o.generations) + " generations each, " + (o.wrap ? "wrapped" : "unbounded") +
-                   ", neighbours " + NeighboursText(o.neighbours);
+                   ", neighbours " + notation::CycleText(o.neighbours);
   if (plan.shard.parts > 1)
     heading.census += "; shard " + std::to_string(plan.shard.part) + " of " + std::to_string(plan.shard.parts);
   return Finish(tally, heading, o, report);
