@@ -9,14 +9,6 @@ namespace files {
 
 namespace {
 
-bool EndsWith(const std::string& path, const char* extension) {
-  const std::string e(extension);
-  if (path.size() < e.size()) return false;
-  for (std::size_t i = 0; i < e.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(path[path.size() - e.size() + i])) != e[i]) return false;
-  return true;
-}
-
 bool HoldsState(const sim::Universe& u, sim::CellState state) {
   for (int x = 1; x <= u.extents.x; ++x)
     for (int y = 1; y <= u.extents.y; ++y)
@@ -27,11 +19,19 @@ bool HoldsState(const sim::Universe& u, sim::CellState state) {
 
 }  // namespace
 
+bool HasExtension(const std::string& path, const char* extension) {
+  const std::string e(extension);
+  if (path.size() < e.size()) return false;
+  for (std::size_t i = 0; i < e.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(path[path.size() - e.size() + i])) != e[i]) return false;
+  return true;
+}
+
 ImageKind KindOfName(const std::string& path) {
-  if (EndsWith(path, ".RLE") || EndsWith(path, ".RLE3")) return ImageKind::Rle3;
-  if (EndsWith(path, ".VOX")) return ImageKind::Vox;
-  if (EndsWith(path, ".PLY")) return ImageKind::Ply;
-  if (EndsWith(path, ".NPY")) return ImageKind::Npy;
+  if (HasExtension(path, ".RLE") || HasExtension(path, ".RLE3")) return ImageKind::Rle3;
+  if (HasExtension(path, ".VOX")) return ImageKind::Vox;
+  if (HasExtension(path, ".PLY")) return ImageKind::Ply;
+  if (HasExtension(path, ".NPY")) return ImageKind::Npy;
   return ImageKind::Image;
 }
 

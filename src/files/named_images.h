@@ -17,6 +17,9 @@
 
 namespace files {
 
+// Whether the name ends in `extension` (upper case, with its point: ".KFG") in any case of letters.
+bool HasExtension(const std::string& path, const char* extension);
+
 enum class ImageKind : std::uint8_t { Image, Rle3, Vox, Ply, Npy };
 
 ImageKind KindOfName(const std::string& path);

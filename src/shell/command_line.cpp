@@ -1,8 +1,8 @@
 #include "shell/command_line.h"
 
-#include <cctype>
 #include <charconv>
 
+#include "files/named_images.h"
 #include "notation/neighbours.h"
 #include "notation/rule_maker.h"
 #include "platform/pace.h"
@@ -10,14 +10,6 @@
 namespace shell {
 
 namespace {
-
-bool EndsWith(const std::string& path, const char* extension) {
-  const std::string e(extension);
-  if (path.size() < e.size()) return false;
-  for (std::size_t i = 0; i < e.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(path[path.size() - e.size() + i])) != e[i]) return false;
-  return true;
-}
 
 // The number in value when it is all digits and from least to most.
 bool WholeNumber(const std::string& value, int least, int most, int& n) {
@@ -34,7 +26,7 @@ CommandLine Refused(std::string why) {
 
 }  // namespace
 
-bool NamesConfiguration(const std::string& path) { return EndsWith(path, ".KFG"); }
+bool NamesConfiguration(const std::string& path) { return files::HasExtension(path, ".KFG"); }
 
 CommandLine ParseCommandLine(std::span<const char* const> args) {
   CommandLine c;
@@ -91,7 +83,7 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
     } else {
       // A name says by its extension which kind it is; any other name takes the first free place
       // of the two, image first.
-      const bool configuration = NamesConfiguration(word) || (!EndsWith(word, ".BLD") && !c.image.empty());
+      const bool configuration = NamesConfiguration(word) || (!files::HasExtension(word, ".BLD") && !c.image.empty());
       std::string& slot = configuration ? c.rules : c.image;
       if (!slot.empty())
         return Refused(std::string(configuration ? "more than one rule configuration" : "more than one image") +
