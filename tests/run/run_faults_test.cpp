@@ -447,6 +447,8 @@ TEST_F(RunFaults, EachCaseEndsAsItShouldAndLeavesWhatItShould) {
        "vexa3d-run: '\xC3\xA4' in the neighbourhood entry 'F\xC3\xA4' is none of F (faces), E (edges), C (corners) and "
        "Z (the cell itself) (see vexa3d-run --help)\n",
        {}},
+      {"a name with a line end and an escape sequence in it", {}, {"A\nB\x1B[2J.BLD", "--generations", "1"}, 1,
+       "vexa3d-run: A\\nB\\x1B[2J.BLD: DATEI NICHT GEFUNDEN (No such file or directory)\n", {}},
       {"a rule that cannot be read", {}, {"--make-rules", "S4,5/Bx", "O.KFG"}, 2,
        "vexa3d-run: 'S4,5/Bx': 'X' is no count or range of counts\n", {}},
   };

@@ -30,6 +30,7 @@
 #include "platform/present.h"
 #include "platform/replacement.h"
 #include "platform/screen_png.h"
+#include "run/say.h"
 #include "screen/main_screen.h"
 #include "screen/start_up.h"
 #include "screen/view_area.h"
@@ -40,8 +41,6 @@
 namespace run {
 
 namespace {
-
-void Say(const std::string& line) { std::fprintf(stderr, "vexa3d-run: %s\n", line.c_str()); }
 
 // The exit code of a file that failed: a stop signal's, or 1.
 int Failure(const std::string& name, const files::FileResult& r) {
