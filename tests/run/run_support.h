@@ -32,14 +32,21 @@ struct RunSetup {
   std::int64_t fileSizeLimit = -1;  // as `ulimit -f`, in bytes, where given
   bool input = false;               // standard input: a pipe that gives inputBytes, then ends
   std::string inputBytes;
+  unsigned alarmSeconds = 0;        // where given, SIGALRM ends it after so long
 };
 
 // A program started in a folder; Wait reads its output and errors to the end.
 class Child {
  public:
   Child(const fs::path& folder, const std::vector<std::string>& args, const RunSetup& setup = {}) {
+    // Made before the fork: a child of a process with threads may call nothing that allocates.
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    // Close-on-exec, so that a program started meanwhile by another thread holds no end of them.
     int in[2] = {-1, -1};
-    if (::pipe(out_) != 0 || ::pipe(err_) != 0 || (setup.input && ::pipe(in) != 0)) return;
+    if (::pipe2(out_, O_CLOEXEC) != 0 || ::pipe2(err_, O_CLOEXEC) != 0 || (setup.input && ::pipe2(in, O_CLOEXEC) != 0))
+      return;
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out_[1], 1);
@@ -56,9 +63,7 @@ class Child {
         const rlimit limit{static_cast<rlim_t>(setup.fileSizeLimit), static_cast<rlim_t>(setup.fileSizeLimit)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
       }
-      std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
+      if (setup.alarmSeconds > 0) ::alarm(setup.alarmSeconds);
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }
