@@ -102,7 +102,7 @@ class PipePartner {
 // everything that comes until the run is over.
 class PipeReader : public PipePartner {
  public:
-  explicit PipeReader(const fs::path& path) : fd_(::open(path.c_str(), O_RDWR | O_NONBLOCK)) {
+  explicit PipeReader(const fs::path& path) : fd_(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC)) {
     thread_ = std::thread([this] {
       for (;;) {
         pollfd p{fd_, POLLIN, 0};
@@ -137,7 +137,7 @@ class PipeWriter : public PipePartner {
  public:
   PipeWriter(const fs::path& path, std::string bytes) : path_(path) {
     thread_ = std::thread([this, bytes] {
-      const int fd = ::open(path_.c_str(), O_WRONLY);
+      const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
       if (fd < 0) return;
       if (!bytes.empty() && ::write(fd, bytes.data(), bytes.size()) < 0) {}
       ::close(fd);
@@ -588,7 +588,7 @@ TEST_F(RunFaults, ASecondInterruptEndsARunAtOnce) {
   std::ofstream(folder / "O.BLD") << "alt";
   ASSERT_EQ(::mkfifo((folder / "P").c_str(), 0600), 0);
   // Holds the pipe open, and never reads from it.
-  const int holder = ::open((folder / "P").c_str(), O_RDWR);
+  const int holder = ::open((folder / "P").c_str(), O_RDWR | O_CLOEXEC);
   run_test::Child child(folder, {VEXA3D_RUN, "SUPPE.BLD", "--generations", "100000000", "--counts", "P", "--out", "O.BLD"});
   // The pipe fills up and the run waits for a reader.
   int queued = 0;

@@ -43,7 +43,8 @@ std::string FixtureBytes(const std::string& name) { return run_test::Bytes(fs::p
 
 // Named pipes with a program at the other end for as long as the test runs: FEED gives the image
 // to whoever opens it for reading; DRAIN takes whatever is written into it, and a writer that
-// opens and closes it again and again ends any read of it at once.
+// opens and closes it again and again ends any read of it at once. Their ends are closed on exec,
+// or a run started meanwhile would hold one and wait on itself.
 class PipePartners {
  public:
   PipePartners(const fs::path& folder, std::string image) : feed_(folder / "FEED"), drain_(folder / "DRAIN") {
@@ -51,7 +52,7 @@ class PipePartners {
     ::mkfifo(drain_.c_str(), 0600);
     threads_.emplace_back([this, image] {
       while (!done_) {
-        const int fd = ::open(feed_.c_str(), O_WRONLY);
+        const int fd = ::open(feed_.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd >= 0 && ::write(fd, image.data(), image.size()) < 0) {}
         if (fd >= 0) ::close(fd);
       }
@@ -59,7 +60,7 @@ class PipePartners {
     });
     threads_.emplace_back([this] {
       while (!done_) {
-        const int fd = ::open(drain_.c_str(), O_RDONLY);
+        const int fd = ::open(drain_.c_str(), O_RDONLY | O_CLOEXEC);
         char buffer[4096];
         while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) {}
         if (fd >= 0) ::close(fd);
@@ -68,7 +69,7 @@ class PipePartners {
     });
     threads_.emplace_back([this] {
       while (!done_) {
-        const int fd = ::open(drain_.c_str(), O_WRONLY | O_NONBLOCK);
+        const int fd = ::open(drain_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0) ::close(fd);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
