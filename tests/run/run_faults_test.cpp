@@ -285,6 +285,8 @@ TEST_F(RunFaults, EachCaseEndsAsItShouldAndLeavesWhatItShould) {
   framesTooLarge.fileSizeLimit = 4000;  // a frame is larger, the counts of a few generations not
   RunSetup countsTooLarge;
   countsTooLarge.fileSizeLimit = 3000;   // the image fits, the counts of 300 generations do not
+  RunSetup imageTooLarge;
+  imageTooLarge.fileSizeLimit = 500;     // the counts of five generations fit, the image does not
 
   const std::vector<Case> cases = {
       // Outputs: written as what stands at the name allows.
@@ -441,6 +443,10 @@ TEST_F(RunFaults, EachCaseEndsAsItShouldAndLeavesWhatItShould) {
        {"SUPPE.BLD", "--generations", "300", "--counts", "C.CSV", "--out", "O.BLD"}, 1,
        "vexa3d-run: C.CSV: DATEI KANN NICHT ERSTELLT WERDEN (File too large)\n", {{"O.BLD", Is::File, many_.image}}, "",
        "", countsTooLarge},
+      {"an image beyond the file-size limit", {},
+       {"SUPPE.BLD", "--generations", "5", "--counts", "C.CSV", "--out", "O.BLD"}, 1,
+       "vexa3d-run: O.BLD: DATEI KANN NICHT ERSTELLT WERDEN (File too large)\n", {{"C.CSV", Is::File, five_.counts}}, "",
+       "", imageTooLarge},
       // Command lines the runner does not understand.
       {"a neighbourhood with a character beyond ASCII", {},
        {"SUPPE.BLD", "--generations", "1", "--neighbours", "F\xC3\xA4"}, 2,
