@@ -16,9 +16,9 @@ bool QuantityValue(std::uint8_t quantity, const NeighbourCounts& counts, std::ui
   }
 }
 
-}  // namespace
-
-bool RuleFires(const Rule& rule, const NeighbourCounts& counts) {
+// Inlined into both callers: the decision tables call ChooseResult for every count of a
+// generation's neighbourhood after a rule changes.
+[[gnu::always_inline]] inline bool Fires(const Rule& rule, const NeighbourCounts& counts) {
   if (rule.active == 0 || rule.result > Green) return false;
   std::uint8_t v = 0;
   if (!QuantityValue(rule.quantity, counts, v)) return false;
@@ -37,13 +37,17 @@ bool RuleFires(const Rule& rule, const NeighbourCounts& counts) {
   }
 }
 
+}  // namespace
+
+bool RuleFires(const Rule& rule, const NeighbourCounts& counts) { return Fires(rule, counts); }
+
 std::uint8_t ChooseResult(const RuleTable& table, CellState own, const NeighbourCounts& counts) {
   const RuleGroup& ownGroup = table.groups[StateGroup(own) - 1];
   for (const Rule& rule : ownGroup.rules) {
-    if (RuleFires(rule, counts)) return rule.result;
+    if (Fires(rule, counts)) return rule.result;
   }
   for (const Rule& rule : table.groups[kGlobalGroup - 1].rules) {
-    if (RuleFires(rule, counts)) return rule.result;
+    if (Fires(rule, counts)) return rule.result;
   }
   return kNoRuleFires;
 }
