@@ -1,5 +1,5 @@
-// vexa3d-run on random command lines over a folder that holds every kind of path: images and
-// rules good and bad, folders, links (to files, to folders, dangling, in a loop), a read-only
+// vexa3d-run on random command lines over a folder that holds every kind of path: images (the
+// program's and Golly's RLE3) and rules good and bad, folders, links (to files, to folders, dangling, in a loop), a read-only
 // file, a socket, named pipes with a program at the other end, standard input and output, names
 // that are too long or in folders that do not exist. Whatever the line, the runner ends by itself
 // (no abort, no signal, no hang) with 0, 1 or 2, says what went wrong only in its own lines, leaves
@@ -114,15 +114,18 @@ class Lines {
  public:
   Lines(std::uint64_t seed, const fs::path& sandbox) : random_(seed) {
     const std::string abs = sandbox.string();
-    paths_ = {"SUPPE.BLD", "KAPUTT.BLD", "LEER.BLD", "REGELN.KFG", "KURZ.KFG", "D", "D/", "D/innen.bld",
+    paths_ = {"SUPPE.BLD", "KAPUTT.BLD", "LEER.BLD", "REGELN.KFG", "KURZ.KFG", "W.rle", "BAD.rle", "NEU.rle",
+              "NEU.vox", "NEU.ply", "NEU.npy", "D", "D/", "D/innen.bld",
               "D/../SUPPE.BLD", "LINK.BLD", "LINK-D", "OFFEN", "RING", "FEST.BLD", "SOCKET", "FEED", "DRAIN",
               "NEU.BLD", "neu.csv", "F", "fehlt/NEU.BLD", "-", "", ".", "D/..", "mit leer.bld", "Z\xC3\xA4hler.bld",
               std::string(300, 'x'), abs, abs + "/SUPPE.BLD", abs + "/NEU.BLD", abs + "/F"};
     options_ = {"--rules", "--generations", "--wrap", "--neighbours", "--out", "--counts", "--frames", "--make-rules",
+                "--rule", "--vox", "--ply", "--npy", "--every", "--view", "--grid", "--force", "--convert",
                 "--help", "--version", "--out=", "--generations=2", "--counts=-", "-", "--", "--bogus", "-x"};
     values_ = {"0",  "1",      "2",      "3",       "10",     "-1",       "1e3", "100000001", "99999999999999999999",
                "x",  "FEC",    "FEC,FE", "Z",       "F\xC3\xA4", "FFF",  ",,",   "S4,5/B5",  "3D4,5/5F",
-               "B3", "S4/B5/3", "S/B28", "4555",    "\xFF",   "S1,3,6,10,15,21/B2,5,11,19,23"};
+               "B3", "S4/B5/3", "S/B28", "4555",    "\xFF",   "S1,3,6,10,15,21/B2,5,11,19,23",
+               "-40,40,180", "0,0,50,2", "99,0,0", "3D4,7/5,8"};
   }
 
   std::vector<std::string> Next() {
@@ -199,6 +202,8 @@ TEST(RunFuzz, RandomCommandLinesEndCleanlyAndChangeNothingOutsideTheirFolder) {
   fs::copy_file(fs::path(VEXA_RUN_FIXTURES) / "../e2e/files/KAPUTT.BLD", sandbox / "KAPUTT.BLD");
   fs::copy_file(fs::path(VEXA_RUN_FIXTURES) / "../e2e/files/REGELN.KFG", sandbox / "REGELN.KFG");
   std::ofstream(sandbox / "LEER.BLD");
+  std::ofstream(sandbox / "W.rle") << "3D version=1 size=3\nx = 3, y = 3, z = 1\nbo$obo$bo!\n";
+  std::ofstream(sandbox / "BAD.rle") << "3D version=1 size=3\nx = 3, y = 3, z = 1\n9o!\n";
   std::ofstream(sandbox / "KURZ.KFG") << "12345";
   std::ofstream(sandbox / "D" / "innen.bld", std::ios::binary) << image;
   std::ofstream(sandbox / "FEST.BLD", std::ios::binary) << image;
