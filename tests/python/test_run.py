@@ -138,12 +138,13 @@ def test_a_universe_that_runs_in_another_thread_is_left_alone(tmp_path):
         with pytest.raises(RuntimeError, match="^the universe is running in another thread$"):
             attempt()
     runner.join()
-    assert (u.generation, u.wrap, u.neighbours) == (GENERATIONS_OF_A_LONG_RUN, False, "FEC")
+    counter = (GENERATIONS_OF_A_LONG_RUN + 32768) % 65536 - 32768   # the program's signed 16 bits
+    assert (u.generation, u.wrap, u.neighbours) == (counter, False, "FEC")
     assert not (tmp_path / "X.BLD").exists()
 
 
-# Long enough for the attempts above to come while it runs.
-GENERATIONS_OF_A_LONG_RUN = 30_000
+# Long enough for the attempts above to come while it runs (about 0.6 s), also on a busy machine.
+GENERATIONS_OF_A_LONG_RUN = 200_000
 
 
 def test_ctrl_c_stops_a_long_run_between_generations():
