@@ -125,7 +125,7 @@ TEST_F(FastStepProperty, RestrictedToTheLivingRegionEqualsThePlainStep) {
     const int changeAt = r.Between(1, kSoupGenerations - 1);
     const int change = r.Between(0, 4);
     const std::uint32_t changeSeed = seed + 1u;
-    // Applied alike to the World advanced and to the plain one.
+    // Applied alike to the World advanced and to the plain one, from its own seed.
     const auto changeBetween = [&](World& w) {
       Random d(changeSeed);
       switch (change) {
@@ -150,26 +150,30 @@ TEST_F(FastStepProperty, RestrictedToTheLivingRegionEqualsThePlainStep) {
         default: break;
       }
     };
+    std::vector<World> plain;
+    World reference = start;
+    for (int generation = 0; generation < kSoupGenerations; ++generation) {
+      if (generation == changeAt) changeBetween(reference);
+      AdvancePlain(reference);
+      plain.push_back(reference);
+    }
     for (VectorWidth width : widths) {
       ASSERT_TRUE(UseVectorWidth(width));
-      World fast = start, plain = start;
+      World fast = start;
       for (int generation = 0; generation < kSoupGenerations; ++generation) {
-        if (generation == changeAt) {
-          changeBetween(fast);
-          changeBetween(plain);
-        }
+        if (generation == changeAt) changeBetween(fast);
         Advance(fast);
-        AdvancePlain(plain);
         (fast.region.known ? restricted : whole) += 1;
-        const bool same = plain.universe.current == fast.universe.current &&
-                          plain.universe.next == fast.universe.next &&
-                          plain.generationCounter == fast.generationCounter;
+        const World& expected = plain[static_cast<std::size_t>(generation)];
+        const bool same = expected.universe.current == fast.universe.current &&
+                          expected.universe.next == fast.universe.next &&
+                          expected.generationCounter == fast.generationCounter;
         ASSERT_TRUE(same) << "seed " << seed << " (soup " << c << "), " << WidthName(width) << ", generation "
-                          << generation << ", extents " << int(plain.universe.extents.x) << "x"
-                          << int(plain.universe.extents.y) << "x" << int(plain.universe.extents.z) << ", wrapped "
-                          << plain.wrapped << ", change " << change << " at " << changeAt
+                          << generation << ", extents " << int(expected.universe.extents.x) << "x"
+                          << int(expected.universe.extents.y) << "x" << int(expected.universe.extents.z)
+                          << ", wrapped " << expected.wrapped << ", change " << change << " at " << changeAt
                           << ", first difference in current "
-                          << FirstDifference(plain.universe.current, fast.universe.current);
+                          << FirstDifference(expected.universe.current, fast.universe.current);
       }
     }
   }
