@@ -25,7 +25,7 @@ std::uint64_t Word(const sim::CellState* at) {
 
 }  // namespace
 
-void TakePattern(const sim::Universe& universe, Pattern& pattern) {
+void TakePattern(const sim::Universe& universe, Pattern& pattern, const sim::GridBox& within) {
   const sim::CellState* grid = universe.current.data();
   // Per z, whether a row holds a cell there, as bytes; per x and y, whether its rows hold any.
   std::uint64_t zSeen[4] = {};
@@ -48,8 +48,8 @@ void TakePattern(const sim::Universe& universe, Pattern& pattern) {
     lowLanes = highLanes = bothLanes = 0;
     rowsInLanes = 0;
   };
-  for (int x = 1; x <= kSoupUniverse; ++x) {
-    for (int y = 1; y <= kSoupUniverse; ++y) {
+  for (int x = within.firstX; x <= within.lastX; ++x) {
+    for (int y = within.firstY; y <= within.lastY; ++y) {
       const sim::CellState* row = grid + sim::SlotIndex(x, y, 0);
       const std::uint64_t w[4] = {Word(row), Word(row + 8), Word(row + 16), Word(row + 24) & 0x0000FFFFFFFFFFFFull};
       if ((w[0] | w[1] | w[2] | w[3]) == 0) continue;

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "sim/model.h"
+#include "sim/world.h"
 
 namespace census {
+
+inline constexpr sim::GridBox kWholeUniverse{1, sim::kMaxExtent, 1, sim::kMaxExtent};
 
 struct Pattern {
   std::array<int, 3> low{};    // the box's lowest cell, 1-based; 0s for no cells
@@ -21,8 +24,9 @@ struct Pattern {
   bool Empty() const { return size[0] == 0; }
 };
 
-// The pattern of `current` inside the extents of the census universe (28 on each axis).
-void TakePattern(const sim::Universe& universe, Pattern& pattern);
+// The pattern of `current` inside the extents of the census universe (28 on each axis), whose
+// living cells all lie in the planes and rows of `within`.
+void TakePattern(const sim::Universe& universe, Pattern& pattern, const sim::GridBox& within = kWholeUniverse);
 
 bool SameShape(const Pattern& a, const Pattern& b);
 bool SameInPlace(const Pattern& a, const Pattern& b);

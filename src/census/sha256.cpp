@@ -99,7 +99,14 @@ Sha256Digest Sha256::Finish() {
 
 Sha256Digest Sha256Of(std::string_view text) {
   Sha256 hash;
-  hash.Add(text);
+  // A soup's texts fit one block with their padding: filled at once rather than byte by byte.
+  if (text.size() < 56) {
+    if (!text.empty()) std::memcpy(hash.block_.data(), text.data(), text.size());
+    hash.filled_ = static_cast<int>(text.size());
+    hash.length_ = text.size();
+  } else {
+    hash.Add(text);
+  }
   return hash.Finish();
 }
 

@@ -21,6 +21,7 @@ class Sha256 {
   Sha256Digest Finish();
 
  private:
+  friend Sha256Digest Sha256Of(std::string_view text);
   void Compress(const std::uint8_t* block);
 
   std::array<std::uint32_t, 8> state_;

@@ -7,7 +7,10 @@ SoupStream::SoupStream(std::string_view seed, std::uint64_t index)
 
 std::uint8_t SoupStream::Next() {
   if (used_ == 32) {
-    digest_ = Sha256Of(prefix_ + std::to_string(block_++));
+    const std::size_t length = prefix_.size();
+    prefix_ += std::to_string(block_++);
+    digest_ = Sha256Of(prefix_);
+    prefix_.resize(length);
     used_ = 0;
   }
   return digest_[used_++];

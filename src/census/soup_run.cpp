@@ -18,6 +18,7 @@ void SoupRun::Start(std::uint64_t soup, sim::World& world) const {
   world.cycleLength = setup_.cycleLength;
   world.generationCounter = 0;
   world.wrapped = setup_.wrapped;
+  world.region = {};
 }
 
 bool SoupRun::Confirm(std::uint64_t soup, int earlier, const Pattern& pattern, int generation) {
@@ -48,7 +49,10 @@ SoupResult SoupRun::Run(std::uint64_t soup) {
   int lastChange = 0;
   for (int t = 0;; ++t) {
     Pattern& now = kept_[static_cast<std::size_t>(t) % kept_.size()];
-    TakePattern(world_.universe, now);
+    // Where the step kept the region of the living cells, only its planes and rows are read.
+    const sim::LivingRegion& region = world_.region;
+    const bool known = region.known && region.counter == world_.generationCounter;
+    TakePattern(world_.universe, now, known ? region.cells : kWholeUniverse);
     if (t > 0 && !SameInPlace(now, kept_[static_cast<std::size_t>(t - 1) % kept_.size()])) lastChange = t;
     const std::uint64_t key = hash_(now, setup_.wrapped) ^ (static_cast<std::uint64_t>(Phase(t)) * 0x9E3779B97F4A7C15ull);
     std::size_t at = static_cast<std::size_t>(key) & mask;
