@@ -31,6 +31,18 @@ def test_the_picture_is_the_batch_runners_frame(tmp_path, run_program):
         np.testing.assert_array_equal(vexa3d.PALETTE[indices], colours[indices])
 
 
+@pytest.mark.parametrize("view,grid", [
+    (vexa3d.View(turn=20, tilt=-30, zoom=200, distance=900), True),
+    (vexa3d.View(turn=-50, tilt=60, zoom=50), False),
+])
+def test_a_view_and_the_grid_are_those_of_the_batch_runners_frames(tmp_path, run_program, view, grid):
+    words = ["--view", f"{view.turn},{view.tilt},{view.zoom},{view.distance}"] + (["--grid"] if grid else [])
+    done = run_program(SOUP, "--generations", 1, "--frames", tmp_path / "frames", *words)
+    assert done.returncode == 0, done.stderr
+    u = vexa3d.Universe.load(SOUP)
+    np.testing.assert_array_equal(u.picture(view, grid=grid), frame(tmp_path / "frames" / "0000.png")[0])
+
+
 def test_the_palette_is_the_programs_16_colours():
     assert vexa3d.PALETTE.shape == (16, 3) and vexa3d.PALETTE.dtype == np.uint8
     # Black, and the greys of the panels darkest to lightest.

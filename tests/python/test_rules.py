@@ -26,6 +26,15 @@ def test_the_neighbourhood_a_notation_names(text, neighbours):
     assert vexa3d.Rules.from_text(text).neighbours == neighbours
 
 
+def test_rules_made_for_a_cycle_answer_for_every_count_it_reaches():
+    # 27 living neighbours, the cell itself among them, is a count the rule's own 26 never reach.
+    own, for_27 = vexa3d.Rules.from_text("3D4..26/5..26"), vexa3d.Rules.from_text("3D4..26/5..26", neighbours="FECZ")
+    assert own != for_27
+    assert (own.neighbours, for_27.neighbours) == ("FEC", "FECZ")
+    with pytest.raises(ValueError):
+        vexa3d.Rules.from_text("3D4,5/5", neighbours="Q")
+
+
 def test_save_writes_the_140_bytes_and_load_reads_them(tmp_path):
     rules = vexa3d.Rules.from_text("S4,5/B5/C3")
     rules.save(tmp_path / "R.KFG")

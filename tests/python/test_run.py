@@ -59,6 +59,22 @@ def test_run_writes_what_the_batch_runner_writes(tmp_path, run_program, image, r
     assert u.generation == generations
 
 
+@pytest.mark.parametrize("rule,cycle", [("S27/B3", "FECZ"), ("3D4..26/5..26", "FECZ"), ("3D1..3/2F", None),
+                                        ("S2,3/B3", "FE,F")])
+def test_rules_made_for_a_cycle_run_as_the_batch_runners_rule(tmp_path, run_program, rule, cycle):
+    start = tmp_path / "START.BLD"
+    random_universe((14, 15, 16), seed=11, states=(1,)).save(start)
+    words = ["--rule", rule, "--generations", 6, "--out", tmp_path / "CLI.BLD"]
+    done = run_program(start, *words, *(["--neighbours", cycle] if cycle else []))
+    assert done.returncode == 0, done.stderr
+    rules = vexa3d.Rules.from_text(rule, neighbours=cycle or "")
+    u = vexa3d.Universe.load(start)
+    u.neighbours = rules.neighbours or "FEC"   # the cycle asked for, else the one the rule names
+    u.run(rules, 6)
+    u.save(tmp_path / "PY.BLD")
+    assert (tmp_path / "PY.BLD").read_bytes() == (tmp_path / "CLI.BLD").read_bytes()
+
+
 def test_generations_in_several_calls_are_the_generations_in_one():
     rules = vexa3d.Rules.from_text("S4,5/B5")
     whole, parts = random_universe((20, 20, 20), seed=9), random_universe((20, 20, 20), seed=9)
