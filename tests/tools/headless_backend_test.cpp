@@ -1,10 +1,14 @@
 #include "platform/headless/headless.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -313,6 +317,47 @@ TEST_F(Screenshot, ThePointerAppearsOnlyWhenAskedFor) {
 
 TEST_F(Screenshot, AnUnwritablePathFails) {
   EXPECT_FALSE(platform::WriteScreenPng(Path("no-such-folder/frame.png"), false));
+}
+
+// A screenshot that does not fit (a file-size limit, as a full disk) fails with the host's
+// reason and leaves no file; libpng, which only encodes, prints nothing of its own. A link at the
+// name is replaced by the picture, and the file it pointed to stays as it was.
+TEST_F(Screenshot, AFailedWriteSaysWhyAndLeavesNothingAndALinkIsNeverWrittenThrough) {
+  OpenScreen();
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / ("screenshot-faults-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  int seen[2];
+  ASSERT_EQ(::pipe(seen), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(seen[1], 2);
+    const rlimit limit{50, 50};  // less than any picture of the screen
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const bool written = platform::WriteScreenPng((folder / "voll.png").string(), false);
+    ::_exit(!written && errno == EFBIG ? 0 : 1);
+  }
+  ::close(seen[1]);
+  std::string printed;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(seen[0], buffer, sizeof buffer)) > 0;) printed.append(buffer, static_cast<std::size_t>(n));
+  ::close(seen[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write fails with EFBIG";
+  EXPECT_EQ(printed, "");
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+  std::ofstream(folder / "ziel") << "geheim";
+  std::filesystem::create_symlink("ziel", folder / "link.png");
+  ASSERT_TRUE(platform::WriteScreenPng((folder / "link.png").string(), false));
+  EXPECT_FALSE(std::filesystem::is_symlink(folder / "link.png"));
+  test_png::Image image;
+  EXPECT_TRUE(test_png::Read((folder / "link.png").string(), image));
+  std::ifstream target(folder / "ziel");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), std::istreambuf_iterator<char>()), "geheim");
+  std::filesystem::remove_all(folder);
 }
 
 // Screenshot names as the window's F12 takes them: the first free VEXA number in the current
