@@ -6,7 +6,8 @@
 // replaced:
 //   nothing, or a regular file (through any links) -- written beside it and put in its place by
 //     Commit (platform/replacement.h): the link stays, the file keeps its permissions, a new file
-//     gets the umask's; until then the name shows the old file, or nothing;
+//     gets the umask's, a file this process may not write is refused; until then the name shows
+//     the old file, or nothing;
 //   a named pipe, a terminal, the null, zero or full device, or "-" (standard output) -- written
 //     in place as the work goes; a pipe that no program reads is refused at once;
 //   a folder, any other device, a socket -- refused.
