@@ -11,6 +11,10 @@ SoupRun::SoupRun(const CensusSetup& setup, const sim::RuleTable& rules, StateHas
   seen_.resize(std::bit_ceil(2 * static_cast<std::size_t>(setup.generations + 1)), Seen{0, 0, 0});
 }
 
+std::uint64_t SoupRun::StateKey(const Pattern& pattern, bool inPlace, int phase) {
+  return ShapeHash(pattern, inPlace) ^ (static_cast<std::uint64_t>(phase) * 0x9E3779B97F4A7C15ull);
+}
+
 void SoupRun::Start(std::uint64_t soup, sim::World& world) const {
   MakeSoup(setup_.soups, soup, world.universe);
   world.rules = rules_;
@@ -54,7 +58,7 @@ SoupResult SoupRun::Run(std::uint64_t soup) {
     const bool known = region.known && region.counter == world_.generationCounter;
     TakePattern(world_.universe, now, known ? region.cells : kWholeUniverse);
     if (t > 0 && !SameInPlace(now, kept_[static_cast<std::size_t>(t - 1) % kept_.size()])) lastChange = t;
-    const std::uint64_t key = hash_(now, setup_.wrapped) ^ (static_cast<std::uint64_t>(Phase(t)) * 0x9E3779B97F4A7C15ull);
+    const std::uint64_t key = hash_(now, setup_.wrapped, Phase(t));
     std::size_t at = static_cast<std::size_t>(key) & mask;
     for (; seen_[at].round == round_; at = (at + 1) & mask)
       if (seen_[at].key == key && Confirm(soup, seen_[at].generation, now, t))

@@ -37,11 +37,13 @@ inline constexpr int kKeptGenerations = 64;
 
 class SoupRun {
  public:
-  // The hash a state is looked up by: of its shape, and with `inPlace` of its place too.
-  using StateHash = std::uint64_t (*)(const Pattern& pattern, bool inPlace);
+  // The hash a state is looked up by: of its pattern's shape (and with `inPlace` its place) and
+  // the generation's phase in the neighbourhood cycle.
+  using StateHash = std::uint64_t (*)(const Pattern& pattern, bool inPlace, int phase);
+  static std::uint64_t StateKey(const Pattern& pattern, bool inPlace, int phase);
 
   // keptGenerations at least 2: the generation before is always kept.
-  SoupRun(const CensusSetup& setup, const sim::RuleTable& rules, StateHash hash = ShapeHash,
+  SoupRun(const CensusSetup& setup, const sim::RuleTable& rules, StateHash hash = StateKey,
           int keptGenerations = kKeptGenerations);
   SoupResult Run(std::uint64_t soup);
 

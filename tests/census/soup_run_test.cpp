@@ -17,7 +17,7 @@ namespace {
 
 using census::Outcome;
 
-std::uint64_t EveryStateCollides(const census::Pattern&, bool) { return 0; }
+std::uint64_t EveryStateCollides(const census::Pattern&, bool, int) { return 0; }
 
 enum class Rules { StartUp, S45B5, S567B6 };
 
