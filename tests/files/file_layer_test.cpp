@@ -429,6 +429,12 @@ TEST(FileLayer, TheFirstStopSignalEndsAWaitTheSecondEndsTheProcess) {
   const std::string folder = dir.Root().string();
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
+  // Blocked before the fork: the child's word may come before the parent waits for it, and an
+  // unblocked SIGUSR1 would end the test's own process.
+  sigset_t usr1;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  sigprocmask(SIG_BLOCK, &usr1, nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::alarm(20);
@@ -456,10 +462,6 @@ TEST(FileLayer, TheFirstStopSignalEndsAWaitTheSecondEndsTheProcess) {
   }
   ::close(fds[1]);
   // The child tells when it is about to wait.
-  sigset_t usr1;
-  sigemptyset(&usr1);
-  sigaddset(&usr1, SIGUSR1);
-  sigprocmask(SIG_BLOCK, &usr1, nullptr);
   int sig = 0;
   sigwait(&usr1, &sig);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
