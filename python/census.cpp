@@ -43,11 +43,8 @@ census::SoupSettings Soups(const std::string& seed, int box, const py::object& d
 std::unique_ptr<UniverseObject> Soup(const std::string& seed, std::uint64_t index, int box, const py::object& density,
                                      const std::string& states) {
   const census::SoupSettings settings = Soups(seed, box, density, states);
-  auto u = std::make_unique<UniverseObject>();
+  auto u = NewUniverse({census::kSoupUniverse, census::kSoupUniverse, census::kSoupUniverse});
   census::MakeSoup(settings, index, u->world.universe);
-  u->world.rules = sim::StartupRuleTable();
-  u->world.neighbourhoods = sim::DefaultNeighbourhoods();
-  u->world.cycleLength = 1;
   return u;
 }
 

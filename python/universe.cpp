@@ -40,15 +40,6 @@ constexpr std::int64_t kGenerationsBetweenSignals = 1024;
 
 py::object countsClass;
 
-Owned NewUniverse(sim::UniverseExtents extents) {
-  Owned u = std::make_unique<UniverseObject>();
-  u->world.universe.extents = extents;
-  u->world.rules = sim::StartupRuleTable();
-  u->world.neighbourhoods = sim::DefaultNeighbourhoods();
-  u->world.cycleLength = 1;
-  return u;
-}
-
 Owned Empty(int x, int y, int z) {
   for (const int e : {x, y, z})
     if (e < 1 || e > sim::kMaxExtent)
@@ -217,6 +208,15 @@ Owned Copy(const UniverseObject& u) {
 }
 
 }  // namespace
+
+Owned NewUniverse(sim::UniverseExtents extents) {
+  Owned u = std::make_unique<UniverseObject>();
+  u->world.universe.extents = extents;
+  u->world.rules = sim::StartupRuleTable();
+  u->world.neighbourhoods = sim::DefaultNeighbourhoods();
+  u->world.cycleLength = 1;
+  return u;
+}
 
 void CheckIdle(const UniverseObject& u) {
   if (u.running) throw std::runtime_error("the universe is running in another thread");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include "sim/world.h"
 
@@ -13,6 +14,10 @@ struct UniverseObject {
   // Set while run computes without the GIL: nothing else may touch the world meanwhile.
   std::atomic<bool> running{false};
 };
+
+// A universe of these extents, every cell dead, as a new one starts: generation 0, unbounded,
+// the neighbourhood cycle "FEC" and (for what it has no use of) the start-up rules.
+std::unique_ptr<UniverseObject> NewUniverse(sim::UniverseExtents extents);
 
 // RuntimeError while the universe runs in another thread; ValueError, naming the first, when a
 // cell inside the extents holds a byte that is no state (writes through .cells can put any).
