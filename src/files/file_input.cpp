@@ -149,11 +149,7 @@ void Input::Close() {
   writerSeen_ = false;
 }
 
-FileResult ReadWhole(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
-                     const ReadRule& rule) {
-  bytes.clear();
-  Input in;
-  if (FileResult r = in.Open(path, rule); !r.ok()) return r;
+FileResult ReadWhole(Input& in, std::size_t limit, std::vector<std::uint8_t>& bytes) {
   // One byte beyond the limit tells a file that is too long from one that fits exactly.
   bytes.resize(limit + 1);
   std::size_t got = 0;

@@ -50,8 +50,7 @@ class Input {
   std::int64_t writerDeadlineMs_ = 0;
 };
 
-// The whole file, at most limit bytes; TooLong where it has more.
-FileResult ReadWhole(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
-                     const ReadRule& rule = {});
+// The rest of an open input, at most limit bytes; TooLong where it has more.
+FileResult ReadWhole(Input& in, std::size_t limit, std::vector<std::uint8_t>& bytes);
 
 }  // namespace files

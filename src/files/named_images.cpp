@@ -37,12 +37,8 @@ ImageKind KindOfName(const std::string& path) {
 
 FileResult ReadNamedImage(Input& in, const std::string& path, DecodedImage& image, std::string& why) {
   if (KindOfName(path) != ImageKind::Rle3) return ReadImage(in, image);
-  std::vector<std::uint8_t> bytes(kMostRle3Bytes + 1);
-  std::size_t got = 0;
-  FileResult r = in.Read(bytes.data(), bytes.size(), got);
-  if (r.ok() && got > kMostRle3Bytes) r = Failed(Fault::TooLong);
-  if (!r.ok()) return r;
-  bytes.resize(got);
+  std::vector<std::uint8_t> bytes;
+  if (FileResult r = ReadWhole(in, kMostRle3Bytes, bytes); !r.ok()) return r;
   const Rle3Refusal refusal = DecodeRle3(bytes, image);
   if (refusal.fault == Rle3Fault::None) return {};
   why = Rle3RefusalText(refusal);

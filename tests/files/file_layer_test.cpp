@@ -185,8 +185,10 @@ TEST(FileLayer, AWholeReadTellsAFileOneByteTooLong) {
     Bytes bytes;
   } cases[] = {{4, Fault::None, {1, 2, 3, 4}}, {5, Fault::None, {1, 2, 3, 4}}, {3, Fault::TooLong, {1, 2, 3}}};
   for (const Case& c : cases) {
+    files::Input in;
+    ASSERT_TRUE(in.Open(dir.Path("F")).ok());
     Bytes bytes;
-    EXPECT_EQ(files::ReadWhole(dir.Path("F"), c.limit, bytes).fault, c.fault) << c.limit;
+    EXPECT_EQ(files::ReadWhole(in, c.limit, bytes).fault, c.fault) << c.limit;
     EXPECT_EQ(bytes, c.bytes) << c.limit;
   }
 }
