@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -14,6 +13,8 @@
 #include "census/objects.h"
 #include "census/record.h"
 #include "census/tally.h"
+#include "cli/outputs.h"
+#include "cli/say.h"
 #include "files/file_formats.h"
 #include "files/file_input.h"
 #include "files/file_output.h"
@@ -28,53 +29,22 @@
 namespace censustool {
 
 namespace {
+using cli::Quoted;
 
-void Say(const std::string& line) { std::fprintf(stderr, "vexa3d-census: %s\n", line.c_str()); }
+constexpr const char* kProgram = "vexa3d-census";
+void Say(const std::string& text) { cli::Say(kProgram, text); }
+int Failure(const std::string& name, const files::FileResult& r) { return cli::Failure(kProgram, name, r); }
 
-// The exit code of a file that failed: a stop signal's, or 1.
-int Failure(const std::string& name, const files::FileResult& r) {
-  if (r.fault == files::Fault::Stopped) return files::StopExitCode(files::StopSignal());
-  Say(files::FaultLine(name, r));
-  return 1;
+// The records and the report, opened and told apart from the inputs before the work starts: 0,
+// or the exit code.
+int OpenRecordsAndReport(const CensusOptions& o, const std::vector<files::FileIdentity>& inputs, files::Output& out,
+                         files::Output& report) {
+  std::vector<cli::NamedOutput> outputs;
+  if (!o.out.empty()) outputs.push_back({o.out, out});
+  if (!o.report.empty()) outputs.push_back({o.report, report});
+  std::vector<files::FileIdentity> ids;
+  return cli::OpenOutputs(kProgram, outputs, inputs, ids);
 }
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  quoted += text;
-  quoted += '\'';
-  return quoted;
-}
-
-const char* SignalName(int signal) {
-  switch (signal) {
-    case SIGINT: return "SIGINT";
-    case SIGTERM: return "SIGTERM";
-    case SIGHUP: return "SIGHUP";
-  }
-  return "a signal";
-}
-
-// The outputs of one piece of work, opened and told apart from its inputs before it starts.
-class Outputs {
- public:
-  // False, with the exit code, where one cannot be written or is one of the inputs.
-  bool Open(const std::vector<std::pair<std::string, files::Output*>>& outputs,
-            const std::vector<files::FileIdentity>& inputs, int& code) {
-    std::vector<files::FileIdentity> ids;
-    for (const auto& [name, output] : outputs) {
-      if (const files::FileResult r = output->Open(name); !r.ok()) {
-        code = Failure(name, r);
-        return false;
-      }
-      ids.push_back(output->Identity());
-    }
-    if (const int clash = files::FirstSameFile(inputs, ids); clash >= 0) {
-      code = Failure(outputs[static_cast<std::size_t>(clash)].first, files::Failed(files::Fault::SameFile));
-      return false;
-    }
-    return true;
-  }
-};
 
 // A whole output, written and put in place; the exit code.
 int WriteWhole(const std::string& name, files::Output& output, const void* bytes, std::size_t size) {
@@ -85,8 +55,8 @@ int WriteWhole(const std::string& name, files::Output& output, const void* bytes
 
 int WriteImage(const std::string& name, const sim::Universe& universe) {
   files::Output out;
-  int code = 0;
-  if (!Outputs().Open({{name, &out}}, {}, code)) return code;
+  std::vector<files::FileIdentity> ids;
+  if (const int code = cli::OpenOutputs(kProgram, {{name, out}}, {}, ids); code != 0) return code;
   std::array<std::uint8_t, files::kMaxImageSize> bytes;
   const std::uint16_t size = files::EncodeImage(universe, bytes);
   return WriteWhole(name, out, bytes.data(), size);
@@ -156,11 +126,7 @@ int RunCensusCommand(const CensusOptions& o) {
   plan.threads = o.threads;
 
   files::Output out, report;
-  std::vector<std::pair<std::string, files::Output*>> outputs;
-  if (!o.out.empty()) outputs.push_back({o.out, &out});
-  if (!o.report.empty()) outputs.push_back({o.report, &report});
-  int code = 0;
-  if (!Outputs().Open(outputs, inputs, code)) return code;
+  if (const int code = OpenRecordsAndReport(o, inputs, out, report); code != 0) return code;
 
   const std::uint64_t total = census::ShardSoups(plan.soups, plan.shard) * plan.rules.size();
   census::CensusTally tally;
@@ -184,7 +150,7 @@ int RunCensusCommand(const CensusOptions& o) {
   if (failure != 0) return failure;
   if (!complete) {
     const int signal = files::StopSignal();
-    Say("stopped by " + std::string(SignalName(signal)) + " after " + std::to_string(done) + " of " +
+    Say("stopped by " + std::string(cli::SignalName(signal)) + " after " + std::to_string(done) + " of " +
         std::to_string(total) + " soups");
     return files::StopExitCode(signal);
   }
@@ -268,11 +234,7 @@ int JoinRecords(const CensusOptions& o) {
   }
 
   files::Output out, report;
-  std::vector<std::pair<std::string, files::Output*>> outputs;
-  if (!o.out.empty()) outputs.push_back({o.out, &out});
-  if (!o.report.empty()) outputs.push_back({o.report, &report});
-  int code = 0;
-  if (!Outputs().Open(outputs, inputs, code)) return code;
+  if (const int code = OpenRecordsAndReport(o, inputs, out, report); code != 0) return code;
 
   std::stable_sort(joined.begin(), joined.end(), [](const Joined& a, const Joined& b) {
     return a.rules != b.rules ? a.rules < b.rules : a.record.result.soup < b.record.result.soup;

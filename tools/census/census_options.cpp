@@ -6,24 +6,19 @@
 #include <thread>
 
 #include "census/soup_run.h"
+#include "cli/say.h"
 #include "notation/neighbours.h"
 
 namespace censustool {
 
 namespace {
+using cli::Quoted;
 
 CensusOptions Refused(std::string why) {
   CensusOptions o;
   o.action = CensusOptions::Action::kRefuse;
   o.refusal = std::move(why);
   return o;
-}
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  quoted += text;
-  quoted += '\'';
-  return quoted;
 }
 
 template <class T>

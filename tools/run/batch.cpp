@@ -9,12 +9,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cli/outputs.h"
+#include "cli/say.h"
 #include "files/file_formats.h"
 #include "files/named_images.h"
 #include "files/file_output.h"
@@ -30,7 +31,6 @@
 #include "platform/present.h"
 #include "platform/replacement.h"
 #include "platform/screen_png.h"
-#include "run/say.h"
 #include "screen/main_screen.h"
 #include "screen/start_up.h"
 #include "screen/view_area.h"
@@ -42,12 +42,9 @@ namespace run {
 
 namespace {
 
-// The exit code of a file that failed: a stop signal's, or 1.
-int Failure(const std::string& name, const files::FileResult& r) {
-  if (r.fault == files::Fault::Stopped) return files::StopExitCode(files::StopSignal());
-  Say(files::FaultLine(name, r));
-  return 1;
-}
+constexpr const char* kProgram = "vexa3d-run";
+void Say(const std::string& text) { cli::Say(kProgram, text); }
+int Failure(const std::string& name, const files::FileResult& r) { return cli::Failure(kProgram, name, r); }
 
 // A bar on a terminal; nothing where the output goes elsewhere.
 class Progress {
@@ -175,15 +172,6 @@ std::string CountsLine(std::uint64_t generation) {
          std::to_string(c.green) + "," + std::to_string(dead) + "\n";
 }
 
-const char* SignalName(int signal) {
-  switch (signal) {
-    case SIGINT: return "SIGINT";
-    case SIGTERM: return "SIGTERM";
-    case SIGHUP: return "SIGHUP";
-  }
-  return "a signal";
-}
-
 // The image by its name: Golly's RLE3 or the program's own. 0, or the exit code of its refusal.
 int ReadRunImage(const std::string& path, files::DecodedImage& image, std::vector<files::FileIdentity>& inputs) {
   files::Input in;
@@ -222,21 +210,14 @@ int RunGenerations(const RunOptions& o) {
   const std::string greenName = rle3 ? files::StateFileName(o.out, "green") : "";
   const std::string voxFile = NamesVoxFile(o.vox) ? o.vox : "";
   files::Output out, red, green, counts, vox, ply, npy;
-  struct Named {
-    const std::string& name;
-    files::Output& output;
-  };
-  std::vector<Named> outputs;
-  for (const Named& n : {Named{o.out, out}, Named{redName, red}, Named{greenName, green}, Named{o.counts, counts},
-                         Named{voxFile, vox}, Named{o.ply, ply}, Named{o.npy, npy}})
+  std::vector<cli::NamedOutput> outputs;
+  for (const cli::NamedOutput& n :
+       {cli::NamedOutput{o.out, out}, cli::NamedOutput{redName, red}, cli::NamedOutput{greenName, green},
+        cli::NamedOutput{o.counts, counts}, cli::NamedOutput{voxFile, vox}, cli::NamedOutput{o.ply, ply},
+        cli::NamedOutput{o.npy, npy}})
     if (!n.name.empty()) outputs.push_back(n);
   std::vector<files::FileIdentity> ids;
-  for (const Named& n : outputs) {
-    if (const files::FileResult r = n.output.Open(n.name); !r.ok()) return Failure(n.name, r);
-    ids.push_back(n.output.Identity());
-  }
-  if (const int clash = files::FirstSameFile(inputs, ids); clash >= 0)
-    return Failure(outputs[static_cast<std::size_t>(clash)].name, files::Failed(files::Fault::SameFile));
+  if (const int code = cli::OpenOutputs(kProgram, outputs, inputs, ids); code != 0) return code;
   Sequence frames(o.frames, o.generations, ".png", "frames");
   Sequence voxels(voxFile.empty() ? o.vox : "", o.generations, ".vox", "voxel files");
   std::vector<Sequence*> sequences;
@@ -365,7 +346,7 @@ int RunGenerations(const RunOptions& o) {
   if (failure != 0) return failure;
   if (!complete) {
     const int signal = files::StopSignal();
-    Say("stopped by " + std::string(SignalName(signal)) + " after generation " + std::to_string(finished) + " of " +
+    Say("stopped by " + std::string(cli::SignalName(signal)) + " after generation " + std::to_string(finished) + " of " +
         std::to_string(o.generations));
     return files::StopExitCode(signal);
   }

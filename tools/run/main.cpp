@@ -5,7 +5,7 @@
 #include "files/stop_signals.h"
 #include "run/batch.h"
 #include "run/run_options.h"
-#include "run/say.h"
+#include "cli/say.h"
 
 int main(int argc, char** argv) {
   const run::RunOptions o =
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
       std::printf("vexa3d-run %s\n", VEXA_VERSION);
       return 0;
     case run::RunOptions::Action::kRefuse:
-      run::Say(o.refusal + " (see vexa3d-run --help)");
+      cli::Say("vexa3d-run", o.refusal + " (see vexa3d-run --help)");
       return 2;
     case run::RunOptions::Action::kMakeRules:
       files::StopOnSignals();

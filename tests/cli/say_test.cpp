@@ -1,6 +1,6 @@
-// The runner's lines on standard error stay one line each whatever the user typed, and show
+// The tools' lines on standard error stay one line each whatever the user typed, and show
 // every byte beyond ASCII as it was typed.
-#include "run/say.h"
+#include "cli/say.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ TEST(Say, ControlCharactersAreEscapesAndEverythingElseStaysAsTyped) {
       {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
       {std::string("\x01\x1B[2J\x7F", 6) + '\0', "\\x01\\x1B[2J\\x7F\\x00"},
   };
-  for (const Case& c : cases) EXPECT_EQ(run::ShownLine(c.text), c.shown) << c.shown;
+  for (const Case& c : cases) EXPECT_EQ(cli::ShownLine(c.text), c.shown) << c.shown;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "run/say.h"
+#include "cli/say.h"
 
 #include <cstdio>
 
-namespace run {
+namespace cli {
 
 std::string ShownLine(const std::string& text) {
   std::string shown;
@@ -25,6 +25,10 @@ std::string ShownLine(const std::string& text) {
   return shown;
 }
 
-void Say(const std::string& text) { std::fprintf(stderr, "vexa3d-run: %s\n", ShownLine(text).c_str()); }
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
-}  // namespace run
+void Say(const char* program, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", program, ShownLine(text).c_str());
+}
+
+}  // namespace cli
