@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -107,30 +106,35 @@ TEST(IconSvg, PaintsExactlyThePicturesPixels) {
   EXPECT_NE(svg.find("viewBox=\"0 0 6 6\""), std::string::npos) << svg;
   std::vector<int> painted(36, 0);
   std::vector<std::uint8_t> indices(36, 0);
-  const std::regex path("<path fill=\"#([0-9a-f]{6})\" d=\"([^\"]*)\"/>");
-  const std::regex rect("M(\\d+) (\\d+)h(\\d+)v(\\d+)h-(\\d+)z");
   std::set<std::string> fills;
-  for (auto m = std::sregex_iterator(svg.begin(), svg.end(), path); m != std::sregex_iterator(); ++m) {
-    const unsigned colour = static_cast<unsigned>(std::stoul((*m)[1].str(), nullptr, 16));
-    EXPECT_TRUE(fills.insert((*m)[1].str()).second) << "two paths of one colour";
+  const std::string open = "<path fill=\"#";
+  for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+    const std::string fill = svg.substr(at + open.size(), 6);
+    const std::size_t d0 = at + open.size() + 6, d1 = svg.find("\"/>", d0);
+    ASSERT_EQ(svg.compare(d0, 5, "\" d=\""), 0) << svg.substr(at, 40);
+    ASSERT_NE(d1, std::string::npos);
+    const unsigned colour = static_cast<unsigned>(std::stoul(fill, nullptr, 16));
+    EXPECT_TRUE(fills.insert(fill).second) << "two paths of one colour";
     int index = 0;
     for (int i = 1; i < 16; ++i)
       if (p.colours[i] == colour) index = i;
-    ASSERT_NE(index, 0) << (*m)[1];
-    const std::string d = (*m)[2].str();
-    std::size_t consumed = 0;
-    for (auto r = std::sregex_iterator(d.begin(), d.end(), rect); r != std::sregex_iterator(); ++r) {
-      const int x = std::stoi((*r)[1]), y = std::stoi((*r)[2]), w = std::stoi((*r)[3]), h = std::stoi((*r)[4]);
-      EXPECT_EQ(std::stoi((*r)[5]), w);
+    ASSERT_NE(index, 0) << fill;
+    const std::string d = svg.substr(d0 + 5, d1 - d0 - 5);
+    // Rectangles only, each "MX YhWvHh-Wz", one after the other.
+    for (std::size_t r = 0; r < d.size();) {
+      int x = 0, y = 0, w = 0, h = 0, back = 0, used = 0;
+      ASSERT_EQ(std::sscanf(d.c_str() + r, "M%d %dh%dv%dh-%dz%n", &x, &y, &w, &h, &back, &used), 5)
+          << "a path holds something else than rectangles: " << d.substr(r);
+      ASSERT_GT(used, 0);
+      EXPECT_EQ(back, w);
       for (int yy = y; yy < y + h; ++yy)
         for (int xx = x; xx < x + w; ++xx) {
           ASSERT_TRUE(xx >= 0 && xx < 6 && yy >= 0 && yy < 6) << d;
           ++painted[static_cast<std::size_t>(yy) * 6 + xx];
           indices[static_cast<std::size_t>(yy) * 6 + xx] = static_cast<std::uint8_t>(index);
         }
-      consumed += static_cast<std::size_t>(r->length());
+      r += static_cast<std::size_t>(used);
     }
-    EXPECT_EQ(consumed, d.size()) << "a path holds something else than rectangles: " << d;
   }
   EXPECT_EQ(fills.size(), 3u);
   for (int i = 0; i < 36; ++i) {
