@@ -19,6 +19,7 @@
 #include "platform/present.h"
 #include "platform/screen_png.h"
 #include "platform/speaker.h"
+#include "harness/temp_dir.h"
 #include "png_reader.h"
 
 namespace headless = platform::headless;
@@ -256,9 +257,11 @@ TEST_F(HeadlessBackend, ResetForgetsEverything) {
 
 class Screenshot : public HeadlessBackend {
  protected:
-  std::string Path(const char* name) {
-    return (std::filesystem::path(::testing::TempDir()) / name).string();
-  }
+  std::string Path(const char* name) { return dir_.Path(name); }
+
+ private:
+  // Of this test's own: other checkouts' suites may write the same names at the same time.
+  harness::TempDir dir_;
 };
 
 // Written as 4-bit palette indices, the frame decodes to the colours the screen presents, pixel

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -122,9 +123,10 @@ void KeyboardOnlyProgram() {
 class ScriptRunner : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(::testing::TempDir()) / ("runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    // A folder of this run's own: other checkouts' suites may run the same test at the same time.
+    std::string pattern = (fs::path(::testing::TempDir()) / ("runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-XXXXXX")).string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
     previous_ = fs::current_path();
     fs::current_path(folder_);
     keysRead.clear();
@@ -132,6 +134,8 @@ class ScriptRunner : public ::testing::Test {
   void TearDown() override {
     fs::current_path(previous_);
     platform::headless::Reset();
+    // A failed test leaves its folder to be looked at.
+    if (!HasFailure()) fs::remove_all(folder_);
   }
 
   script::Outcome Run(const std::string& text, script::Program program) {
