@@ -3,14 +3,20 @@
 # soups: soups a second of each on one core, and callgrind's instructions a soup, the programs'
 # start-up left out (numpy's own time of its loop; the census's runs less runs of one soup; each
 # count taken for two numbers of soups and the difference divided). The two must write the same
-# lines; the script fails where they do not.
+# lines; the script fails where they do not. Given a second build (OTHER, for example one of an
+# earlier commit), its census runs in turn with this one's and gets a line of its own.
 #
-#   bench/census/numpy_vs_census.sh [BUILD [SOUPS]]     (default: build, 200 soups)
+#   bench/census/numpy_vs_census.sh [BUILD [SOUPS [OTHER]]]     (default: build, 200 soups)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
 soups=${2:-200}
-census="$(cd "$build" && pwd)/tools/census/vexa3d-census"
+censuses=("$(cd "$build" && pwd)/tools/census/vexa3d-census")
+names=("$build")
+if [ $# -ge 3 ]; then
+  censuses+=("$(cd "$3" && pwd)/tools/census/vexa3d-census")
+  names+=("$3")
+fi
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 out=$(mktemp -d)
@@ -25,36 +31,45 @@ instructions() {
   callgrind_annotate "$out/cg" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }'
 }
 
-printf '%-10s %12s %14s %8s %16s %16s %8s\n' rules "numpy soups/s" "census soups/s" ratio "numpy instr/soup" \
-  "census instr/soup" ratio
+printf '%-10s %-24s %12s %14s %8s %16s %16s %8s\n' rules census "numpy soups/s" "census soups/s" ratio \
+  "numpy instr/soup" "census instr/soup" ratio
 for pair in "START.KFG startup" "4555 S4,5/B5"; do
   set -- $pair
   rules=$1 numpyRules=$2
-  # numpy on the soups once, its own time of its loop over them; the census on the same soups as
-  # often as it takes a second or more, less as many runs of one soup (its start-up).
+  # numpy on the soups once, its own time of its loop over them; each census on the same soups as
+  # often as it takes a second or more, less as many runs of one soup (its start-up), the
+  # censuses taking turns.
   (cd "$out" && "$python" "$here/numpy_census.py" "$numpyRules" --soups "$soups" >numpy.jsonl 2>numpy.time)
   numpyRate=$(awk '{ print $3 / $6 }' "$out/numpy.time")
-  runs=0 whole=0 one=0
+  runs=0
+  whole=() one=()
+  for c in "${!censuses[@]}"; do whole[c]=0 one[c]=0; done
   while :; do
-    start=$(seconds)
-    (cd "$out" && "$census" "$rules" --soups "$soups" --threads 1 --out census.jsonl >/dev/null)
-    middle=$(seconds)
-    (cd "$out" && "$census" "$rules" --soups 1 --threads 1 --out one.jsonl >/dev/null)
-    whole=$(calc "$whole + $middle - $start")
-    one=$(calc "$one + $(seconds) - $middle")
+    for c in "${!censuses[@]}"; do
+      start=$(seconds)
+      (cd "$out" && "${censuses[c]}" "$rules" --soups "$soups" --threads 1 --out "census$c.jsonl" >/dev/null)
+      middle=$(seconds)
+      (cd "$out" && "${censuses[c]}" "$rules" --soups 1 --threads 1 --out one.jsonl >/dev/null)
+      whole[c]=$(calc "${whole[c]} + $middle - $start")
+      one[c]=$(calc "${one[c]} + $(seconds) - $middle")
+    done
     runs=$((runs + 1))
-    [ "$(calc "$whole >= 1")" = 1 ] && break
+    [ "$(calc "${whole[0]} >= 1")" = 1 ] && break
   done
-  censusRate=$(calc "$runs * ($soups - 1) / ($whole - $one)")
-  sed "s|\"rules\":\"$numpyRules\"|\"rules\":\"$rules\"|" "$out/numpy.jsonl" | cmp -s - "$out/census.jsonl" ||
-    { echo "$rules: the numpy census and vexa3d-census disagree" >&2; exit 1; }
-
-  few=5 more=25
-  numpyInstr=$(( ($(cd "$out" && instructions "$python" "$here/numpy_census.py" "$numpyRules" --soups $more) -
-                  $(cd "$out" && instructions "$python" "$here/numpy_census.py" "$numpyRules" --soups $few)) / (more - few) ))
-  few=50 more=250
-  censusInstr=$(( ($(cd "$out" && instructions "$census" "$rules" --soups $more --threads 1) -
-                   $(cd "$out" && instructions "$census" "$rules" --soups $few --threads 1)) / (more - few) ))
-  printf '%-10s %12.1f %14.0f %7.0fx %16d %16d %7.0fx\n' "$rules" "$numpyRate" "$censusRate" \
-    "$(calc "$censusRate / $numpyRate")" "$numpyInstr" "$censusInstr" "$(calc "$numpyInstr / $censusInstr")"
+  for c in "${!censuses[@]}"; do
+    census=${censuses[c]}
+    censusRate=$(calc "$runs * ($soups - 1) / (${whole[c]} - ${one[c]})")
+    sed "s|\"rules\":\"$numpyRules\"|\"rules\":\"$rules\"|" "$out/numpy.jsonl" | cmp -s - "$out/census$c.jsonl" ||
+      { echo "$rules: the numpy census and ${names[c]}'s vexa3d-census disagree" >&2; exit 1; }
+    if [ "$c" = 0 ]; then
+      few=5 more=25
+      numpyInstr=$(( ($(cd "$out" && instructions "$python" "$here/numpy_census.py" "$numpyRules" --soups $more) -
+                      $(cd "$out" && instructions "$python" "$here/numpy_census.py" "$numpyRules" --soups $few)) / (more - few) ))
+    fi
+    few=50 more=250
+    censusInstr=$(( ($(cd "$out" && instructions "$census" "$rules" --soups $more --threads 1) -
+                     $(cd "$out" && instructions "$census" "$rules" --soups $few --threads 1)) / (more - few) ))
+    printf '%-10s %-24s %12.1f %14.0f %7.0fx %16d %16d %7.0fx\n' "$rules" "${names[c]}" "$numpyRate" "$censusRate" \
+      "$(calc "$censusRate / $numpyRate")" "$numpyInstr" "$censusInstr" "$(calc "$numpyInstr / $censusInstr")"
+  done
 done

@@ -1,6 +1,7 @@
 #include "census/detail/json.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace census::detail {
 
@@ -229,10 +230,24 @@ bool ParseJson(std::string_view text, JsonValue& value, std::string& why) {
   return Reader(text).Document(value, why);
 }
 
-std::string JsonString(std::string_view text) {
+void AppendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  std::string out = "\"";
+  const auto plain = [](unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; };
+  // Whether any of eight characters needs more than itself: a control character, a byte beyond
+  // ASCII, a quote or a backslash (each test flags the words with such a byte, and only those).
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const auto below = [](std::uint64_t w, std::uint64_t c) { return (w - c * kOnes) & ~w & kHighs; };
+  const auto holds = [&](std::uint64_t w, char c) { return below(w ^ (static_cast<std::uint64_t>(c) * kOnes), 1); };
+  const auto special = [&](std::uint64_t w) { return below(w, 0x20) | (w & kHighs) | holds(w, '"') | holds(w, '\\'); };
+  out.reserve(out.size() + text.size() + 2);
+  out += '"';
   for (std::size_t i = 0; i < text.size();) {
+    // Characters that stand for themselves go out a run at a time: object codes are nothing else.
+    std::size_t run = i;
+    for (std::uint64_t w; run + 8 <= text.size() && (std::memcpy(&w, text.data() + run, 8), special(w) == 0);) run += 8;
+    while (run < text.size() && plain(static_cast<unsigned char>(text[run]))) ++run;
+    out += text.substr(i, run - i);
+    if ((i = run) == text.size()) break;
     const auto c = static_cast<unsigned char>(text[i]);
     if (c == '"' || c == '\\') {
       out += '\\';
@@ -251,7 +266,7 @@ std::string JsonString(std::string_view text) {
       ++i;
     }
   }
-  return out + "\"";
+  out += '"';
 }
 
 }  // namespace census::detail

@@ -1,6 +1,7 @@
 #include "census/pattern.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -14,6 +15,8 @@ namespace {
 // never written, and slots 30 and 31 are the next row's border slot and first cell, masked off.
 constexpr int kRowRead = 32;
 static_assert(sim::SlotIndex(kSoupUniverse, kSoupUniverse, 0) + kRowRead <= sim::kGridSlots);
+// A row's cells are moved as 32 bytes from its first, wherever it lies.
+static_assert(sim::SlotIndex(kSoupUniverse, kSoupUniverse, kSoupUniverse) + kRowRead <= sim::kGridSlots);
 // The mask of a row's last word keeps its first six bytes.
 static_assert(std::endian::native == std::endian::little);
 
@@ -25,50 +28,25 @@ std::uint64_t Word(const sim::CellState* at) {
 
 }  // namespace
 
-void TakePattern(const sim::Universe& universe, Pattern& pattern, const sim::GridBox& within) {
+void TakeShape(const sim::Universe& universe, Pattern& pattern, const sim::GridBox& within) {
   const sim::CellState* grid = universe.current.data();
-  // Per z, whether a row holds a cell there, as bytes; per x and y, whether its rows hold any.
+  pattern.population = {};
+  // Per z, whether a row holds a cell there, as bytes; per plane and in all, the rows that hold
+  // any, as bits by y; the planes that hold any, as bits by x.
   std::uint64_t zSeen[4] = {};
-  int lowX = kSoupUniverse + 1, highX = 0, lowY = kSoupUniverse + 1, highY = 0;
-  // States 1, 2 and 3 are the bits 01, 10 and 11 of their bytes, counted in byte lanes as the
-  // rows are read: each row adds at most 4 to a lane, so the lanes are summed every 63 rows.
-  constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
-  std::uint64_t lowLanes = 0, highLanes = 0, bothLanes = 0;
-  std::uint32_t low = 0, high = 0, both = 0;
-  int rowsInLanes = 0;
-  const auto empty = [&] {
-    const auto sum = [](std::uint64_t lanes) {
-      constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
-      const std::uint64_t pairs = (lanes & kEvenBytes) + (lanes >> 8 & kEvenBytes);   // four lanes of 16 bits
-      return static_cast<std::uint32_t>((pairs * 0x0001000100010001ull) >> 48);
-    };
-    low += sum(lowLanes);
-    high += sum(highLanes);
-    both += sum(bothLanes);
-    lowLanes = highLanes = bothLanes = 0;
-    rowsInLanes = 0;
-  };
+  std::uint32_t ySeen = 0, xSeen = 0;
   for (int x = within.firstX; x <= within.lastX; ++x) {
+    std::uint32_t planeRows = 0;
     for (int y = within.firstY; y <= within.lastY; ++y) {
       const sim::CellState* row = grid + sim::SlotIndex(x, y, 0);
       const std::uint64_t w[4] = {Word(row), Word(row + 8), Word(row + 16), Word(row + 24) & 0x0000FFFFFFFFFFFFull};
-      if ((w[0] | w[1] | w[2] | w[3]) == 0) continue;
-      for (int i = 0; i < 4; ++i) {
-        zSeen[i] |= w[i];
-        lowLanes += w[i] & kLowBits;
-        highLanes += w[i] >> 1 & kLowBits;
-        bothLanes += w[i] & w[i] >> 1 & kLowBits;
-      }
-      if (++rowsInLanes == 63) empty();
-      lowX = std::min(lowX, x);
-      highX = x;
-      lowY = std::min(lowY, y);
-      highY = std::max(highY, y);
+      for (int i = 0; i < 4; ++i) zSeen[i] |= w[i];
+      planeRows |= static_cast<std::uint32_t>((w[0] | w[1] | w[2] | w[3]) != 0) << y;
     }
+    ySeen |= planeRows;
+    xSeen |= static_cast<std::uint32_t>(planeRows != 0) << x;
   }
-  empty();
-  pattern.population = {low - both, high - both, both};
-  if (highX == 0) {
+  if (xSeen == 0) {
     pattern.low = {};
     pattern.size = {};
     pattern.cells.clear();
@@ -79,14 +57,68 @@ void TakePattern(const sim::Universe& universe, Pattern& pattern, const sim::Gri
   int lowZ = 1, highZ = kSoupUniverse;
   while (seen[lowZ] == 0) ++lowZ;
   while (seen[highZ] == 0) --highZ;
+  const int lowX = std::countr_zero(xSeen), highX = 31 - std::countl_zero(xSeen);
+  const int lowY = std::countr_zero(ySeen), highY = 31 - std::countl_zero(ySeen);
   pattern.low = {lowX, lowY, lowZ};
   pattern.size = {highX - lowX + 1, highY - lowY + 1, highZ - lowZ + 1};
   const auto rowLength = static_cast<std::size_t>(pattern.size[2]);
   pattern.cells.resize(static_cast<std::size_t>(pattern.size[0]) * pattern.size[1] * rowLength);
   sim::CellState* out = pattern.cells.data();
+  sim::CellState* const end = out + pattern.cells.size();
+  // A row of at most 28 cells is moved as 32 bytes where the cells after it have room for the
+  // rest, which the next rows overwrite.
   for (int x = lowX; x <= highX; ++x)
-    for (int y = lowY; y <= highY; ++y, out += rowLength)
-      std::memcpy(out, grid + sim::SlotIndex(x, y, lowZ), rowLength);
+    for (int y = lowY; y <= highY; ++y, out += rowLength) {
+      const sim::CellState* from = grid + sim::SlotIndex(x, y, lowZ);
+      if (end - out >= kRowRead) std::memcpy(out, from, kRowRead);
+      else std::memcpy(out, from, rowLength);
+    }
+}
+
+void CountPopulation(Pattern& pattern) {
+  // States 1, 2 and 3 are the bits 01, 10 and 11 of their bytes. Byte lanes sum the states, their
+  // high bits, and both bits together, each word adding at most 3 to a lane, so the lanes are
+  // emptied every 85 words.
+  constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
+  std::uint64_t states = 0, highs = 0, boths = 0;
+  std::uint32_t sum = 0, high = 0, both = 0;
+  const auto empty = [&] {
+    const auto lanes = [](std::uint64_t w) {
+      constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
+      const std::uint64_t pairs = (w & kEvenBytes) + (w >> 8 & kEvenBytes);   // four lanes of 16 bits
+      return static_cast<std::uint32_t>((pairs * 0x0001000100010001ull) >> 48);
+    };
+    sum += lanes(states);
+    high += lanes(highs);
+    both += lanes(boths);
+    states = highs = boths = 0;
+  };
+  const sim::CellState* cells = pattern.cells.data();
+  const std::size_t n = pattern.cells.size();
+  std::size_t i = 0;
+  for (int inLanes = 0; i + 8 <= n; i += 8) {
+    const std::uint64_t w = Word(cells + i), h = w >> 1 & kLowBits;
+    states += w;
+    highs += h;
+    boths += h & w;
+    if (++inLanes == 85) {
+      empty();
+      inLanes = 0;
+    }
+  }
+  empty();
+  for (; i < n; ++i) {
+    sum += cells[i];
+    high += cells[i] >> 1;
+    both += cells[i] == sim::Green;
+  }
+  // sum = blue + 2 red + 3 green, high = red + green, both = green.
+  pattern.population = {sum - 2 * high - both, high - both, both};
+}
+
+void TakePattern(const sim::Universe& universe, Pattern& pattern, const sim::GridBox& within) {
+  TakeShape(universe, pattern, within);
+  CountPopulation(pattern);
 }
 
 bool SameShape(const Pattern& a, const Pattern& b) { return a.size == b.size && a.cells == b.cells; }
@@ -104,6 +136,13 @@ std::uint64_t ShapeHash(const Pattern& pattern, bool inPlace) {
                    (std::uint64_t(pattern.low[2]) << 16));
   const std::size_t n = pattern.cells.size();
   std::size_t i = 0;
+  // Four words at a time into four hashes, so that their multiplications overlap.
+  if (n >= 32) {
+    std::array<std::uint64_t, 4> lanes{h, h + 1, h + 2, h + 3};
+    for (; i + 32 <= n; i += 32)
+      for (std::size_t k = 0; k < 4; ++k) lanes[k] = mix(lanes[k], Word(pattern.cells.data() + i + 8 * k));
+    for (const std::uint64_t lane : lanes) h = mix(h, lane);
+  }
   for (; i + 8 <= n; i += 8) h = mix(h, Word(pattern.cells.data() + i));
   std::uint64_t tail = 0;
   if (i < n) std::memcpy(&tail, pattern.cells.data() + i, n - i);

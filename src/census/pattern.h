@@ -27,6 +27,11 @@ struct Pattern {
 // The pattern of `current` inside the extents of the census universe (28 on each axis), whose
 // living cells all lie in the planes and rows of `within`.
 void TakePattern(const sim::Universe& universe, Pattern& pattern, const sim::GridBox& within = kWholeUniverse);
+// The same but for the population, left at 0s: a run compares its generations by their box and
+// cells and needs the counts of one generation only.
+void TakeShape(const sim::Universe& universe, Pattern& pattern, const sim::GridBox& within = kWholeUniverse);
+// The population of the pattern's cells.
+void CountPopulation(Pattern& pattern);
 
 bool SameShape(const Pattern& a, const Pattern& b);
 bool SameInPlace(const Pattern& a, const Pattern& b);

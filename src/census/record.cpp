@@ -55,17 +55,23 @@ bool Refuse(std::string& why, const std::string& text) {
 
 std::string RecordLine(const Record& record) {
   const SoupResult& r = record.result;
-  std::string line = "{\"rules\":" + detail::JsonString(record.rules) + ",\"soup\":" + std::to_string(r.soup) +
-                     ",\"outcome\":\"" + OutcomeName(r.outcome) + "\",\"t0\":" + NumberOrNull(r.t0) +
-                     ",\"period\":" + NumberOrNull(r.period) + ",\"shift\":" + (r.shift ? List(*r.shift) : "null") +
-                     ",\"population\":" + List(r.population) + ",\"objects\":";
-  if (!r.objects) return line + "null}";
+  std::string line = "{\"rules\":";
+  detail::AppendJsonString(line, record.rules);
+  line += ",\"soup\":" + std::to_string(r.soup) + ",\"outcome\":\"" + OutcomeName(r.outcome) +
+          "\",\"t0\":" + NumberOrNull(r.t0) + ",\"period\":" + NumberOrNull(r.period) +
+          ",\"shift\":" + (r.shift ? List(*r.shift) : "null") + ",\"population\":" + List(r.population) +
+          ",\"objects\":";
+  if (!r.objects) {
+    line += "null}";
+    return line;
+  }
   line += "[";
   for (std::size_t i = 0; i < r.objects->size(); ++i) {
     if (i > 0) line += ',';
-    line += detail::JsonString((*r.objects)[i]);
+    detail::AppendJsonString(line, (*r.objects)[i]);
   }
-  return line + "]}";
+  line += "]}";
+  return line;
 }
 
 bool ParseRecord(std::string_view line, Record& record, std::string& why) {

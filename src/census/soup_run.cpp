@@ -36,7 +36,7 @@ bool SoupRun::Confirm(std::uint64_t soup, int earlier, const Pattern& pattern, i
       replayed_ = 0;
     }
     for (; replayed_ < earlier; ++replayed_) sim::Advance(replay_);
-    TakePattern(replay_.universe, recomputed_);
+    TakeShape(replay_.universe, recomputed_);
     confirmed_ = &recomputed_;
   }
   return setup_.wrapped ? SameInPlace(*confirmed_, pattern) : SameShape(*confirmed_, pattern);
@@ -56,7 +56,7 @@ SoupResult SoupRun::Run(std::uint64_t soup) {
     // Where the step kept the region of the living cells, only its planes and rows are read.
     const sim::LivingRegion& region = world_.region;
     const bool known = region.known && region.counter == world_.generationCounter;
-    TakePattern(world_.universe, now, known ? region.cells : kWholeUniverse);
+    TakeShape(world_.universe, now, known ? region.cells : kWholeUniverse);
     if (t > 0 && !SameInPlace(now, kept_[static_cast<std::size_t>(t - 1) % kept_.size()])) lastChange = t;
     const std::uint64_t key = hash_(now, setup_.wrapped, Phase(t));
     std::size_t at = static_cast<std::size_t>(key) & mask;
@@ -67,6 +67,7 @@ SoupResult SoupRun::Run(std::uint64_t soup) {
     if (t == setup_.generations) {
       SoupResult result;
       result.soup = soup;
+      CountPopulation(now);
       result.population = now.population;
       return result;
     }
@@ -74,10 +75,11 @@ SoupResult SoupRun::Run(std::uint64_t soup) {
   }
 }
 
-SoupResult SoupRun::Settle(std::uint64_t soup, int t0, int t1, int lastChange, const Pattern& now) {
+SoupResult SoupRun::Settle(std::uint64_t soup, int t0, int t1, int lastChange, Pattern& now) {
   SoupResult result;
   result.soup = soup;
   result.t0 = t0;
+  CountPopulation(now);
   result.population = now.population;
   if (now.Empty()) {
     result.outcome = Outcome::Died;
@@ -93,8 +95,7 @@ SoupResult SoupRun::Settle(std::uint64_t soup, int t0, int t1, int lastChange, c
   result.outcome = lastChange <= t0 ? Outcome::Still : Outcome::Oscillator;
   // In place the pattern at t1 is the one at t0, so the objects are those of the world now.
   std::vector<std::string> codes;
-  for (const std::vector<ObjectCell>& object : objects_.Find(world_.universe, now, setup_.wrapped))
-    codes.push_back(ObjectCode(object));
+  objects_.Codes(world_.universe, now, setup_.wrapped, codes);
   std::sort(codes.begin(), codes.end());
   result.objects = std::move(codes);
   return result;

@@ -59,7 +59,7 @@ class SoupRun {
   // Whether generation `earlier` had the state of `pattern` at `generation`; where it had, its
   // pattern is in `confirmed`.
   bool Confirm(std::uint64_t soup, int earlier, const Pattern& pattern, int generation);
-  SoupResult Settle(std::uint64_t soup, int t0, int t1, int lastChange, const Pattern& now);
+  SoupResult Settle(std::uint64_t soup, int t0, int t1, int lastChange, Pattern& now);
 
   CensusSetup setup_;
   sim::RuleTable rules_;

@@ -30,7 +30,7 @@ struct JsonMember {
 // One value and nothing but white space around it. False, with the reason, otherwise.
 bool ParseJson(std::string_view text, JsonValue& value, std::string& why);
 
-// A JSON string literal of UTF-8 text; a byte that is no part of UTF-8 becomes U+FFFD.
-std::string JsonString(std::string_view text);
+// Appends a JSON string literal of UTF-8 text; a byte that is no part of UTF-8 becomes U+FFFD.
+void AppendJsonString(std::string& out, std::string_view text);
 
 }  // namespace census::detail
