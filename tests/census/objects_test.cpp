@@ -13,19 +13,13 @@
 
 #include "census/objects.h"
 #include "census/pattern.h"
+#include "object_cells.h"
 
 namespace {
 
 using census::ObjectCell;
-
-sim::Universe& UniverseOf(const std::vector<ObjectCell>& cells) {
-  static sim::Universe universe;
-  universe.current.fill(sim::Dead);
-  for (const ObjectCell& c : cells) universe.current[sim::SlotIndex(c.x, c.y, c.z)] = c.state;
-  universe.next = universe.current;
-  universe.extents = {28, 28, 28};
-  return universe;
-}
+using censustest::Turned;
+using censustest::UniverseOf;
 
 std::vector<std::size_t> ObjectSizes(const std::vector<ObjectCell>& cells, bool wrapped) {
   const sim::Universe& u = UniverseOf(cells);
@@ -97,27 +91,6 @@ TEST(Objects, UnboundedAndWrappedFindersAgreeAwayFromTheFaces) {
     }
     EXPECT_EQ(all, cells.size());
   }
-}
-
-// The 48 turns and mirrors of the cube as permutations of the axes with signs.
-std::vector<ObjectCell> Turned(const std::vector<ObjectCell>& cells, int turn, std::array<int, 3> to) {
-  std::array<int, 3> axes{0, 1, 2};
-  for (int i = 0; i < turn / 8; ++i) std::next_permutation(axes.begin(), axes.end());
-  std::vector<ObjectCell> out;
-  int low[3] = {99, 99, 99};
-  for (const ObjectCell& c : cells) {
-    const std::array<int, 3> at{c.x, c.y, c.z};
-    std::array<int, 3> t{};
-    for (int a = 0; a < 3; ++a) t[a] = (turn >> a & 1) ? -at[axes[a]] : at[axes[a]];
-    out.push_back({t[0], t[1], t[2], c.state});
-    for (int a = 0; a < 3; ++a) low[a] = std::min(low[a], t[a]);
-  }
-  for (ObjectCell& c : out) {
-    c.x += to[0] - low[0];
-    c.y += to[1] - low[1];
-    c.z += to[2] - low[2];
-  }
-  return out;
 }
 
 std::string CodeOf(const std::vector<ObjectCell>& cells, bool wrapped = false) {

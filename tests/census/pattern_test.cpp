@@ -97,6 +97,24 @@ TEST(Pattern, CountsOfBigPatterns) {
   }
 }
 
+// The whole universe in one state: the counts sum each state's bits in byte lanes, which fill
+// fastest with green.
+TEST(Pattern, CountsOfTheWholeUniverseInOneState) {
+  for (const sim::CellState state : {sim::Blue, sim::Red, sim::Green}) {
+    SCOPED_TRACE(static_cast<int>(state));
+    static sim::Universe universe;
+    universe.current.fill(sim::Dead);
+    for (int x = 1; x <= 28; ++x)
+      for (int y = 1; y <= 28; ++y)
+        for (int z = 1; z <= 28; ++z) universe.current[sim::SlotIndex(x, y, z)] = state;
+    Pattern p;
+    census::TakePattern(universe, p);
+    std::array<std::uint32_t, 3> expected{};
+    expected[state - 1u] = 28 * 28 * 28;
+    EXPECT_EQ(p.population, expected);
+  }
+}
+
 // The slots at 0 and 29 lie outside the census universe; the cell after a row's end is the next
 // row's first.
 TEST(Pattern, RowsEndAtTheirLastCell) {

@@ -63,6 +63,27 @@ TEST(Records, BytesThatAreNoUtf8AreReplaced) {
   EXPECT_TRUE(census::ParseRecord(line, back, why)) << why;
 }
 
+// Plain characters go out a run at a time, eight at once where they can: a character that needs
+// more than itself is written as it must be at every place among them, as in a short name.
+TEST(Records, EveryCharacterAmongPlainOnes) {
+  struct Case {
+    const char* character;
+    const char* written;
+  } cases[] = {
+      {"\"", "\\\""}, {"\\", "\\\\"}, {"\x01", "\\u0001"}, {"\x1f", "\\u001f"}, {"\x7f", "\x7f"},
+      {"\xC3\xA9", "\xC3\xA9"}, {"\xFF", "\xEF\xBF\xBD"}, {" ", " "}, {"~", "~"},
+  };
+  const std::string plain = "0123456789abcdefghijklmnopqrstuvwxyz-ABC";
+  for (const Case& c : cases)
+    for (std::size_t at = 0; at <= plain.size(); ++at) {
+      const std::string rules = plain.substr(0, at) + c.character + plain.substr(at);
+      SCOPED_TRACE(rules);
+      const std::string line = census::RecordLine(Make(rules.c_str(), 1, Outcome::Died, 0, {}, {}, {0, 0, 0}, {}));
+      const std::string expected = "{\"rules\":\"" + plain.substr(0, at) + c.written + plain.substr(at) + "\",";
+      EXPECT_EQ(line.substr(0, expected.size()), expected);
+    }
+}
+
 TEST(Records, AnySpellingOfTheSameRecord) {
   const Record expected = Make("R\xC3\xA9/\xF0\x9F\x98\x80", 5, Outcome::Ship, 2, 3, std::array<int, 3>{0, 0, -2},
                                {1, 2, 3}, {});
