@@ -1,7 +1,5 @@
 // vexa3d.soup, vexa3d.census and vexa3d.records_array: the census engine's soups and records,
 // the same for any number of threads and shards as vexa3d-census gives them.
-#include <sched.h>
-
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -46,11 +44,6 @@ std::unique_ptr<UniverseObject> Soup(const std::string& seed, std::uint64_t inde
   auto u = NewUniverse({census::kSoupUniverse, census::kSoupUniverse, census::kSoupUniverse});
   census::MakeSoup(settings, index, u->world.universe);
   return u;
-}
-
-int CoreCount() {
-  cpu_set_t set;
-  return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
 }
 
 census::Shard ShardOf(const py::object& shard) {
@@ -109,7 +102,7 @@ py::list Census(const py::object& rules, std::uint64_t soups, const std::string&
   }
   plan.soups = soups;
   plan.shard = ShardOf(shard);
-  plan.threads = threads.is_none() ? CoreCount() : threads.cast<int>();
+  plan.threads = threads.is_none() ? census::DefaultThreads() : threads.cast<int>();
   if (plan.threads < 1) throw py::value_error("a census takes at least one thread");
 
   std::vector<census::Record> records;

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
-#include <thread>
 
 #include "census/census.h"
 #include "census/objects.h"
@@ -34,7 +33,7 @@ constexpr std::uint64_t kCensusSoups[] = {200, 2000};   // each census about as 
 
 int Threads(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(1));
-  return threads == 0 ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : threads;
+  return threads == 0 ? census::DefaultThreads() : threads;
 }
 
 void Census(benchmark::State& state) {

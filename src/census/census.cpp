@@ -1,5 +1,8 @@
 #include "census/census.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -83,6 +86,12 @@ class Queue {
 std::uint64_t ShardSoups(std::uint64_t soups, const Shard& shard) {
   const std::uint64_t first = shard.part - 1;
   return soups > first ? (soups - first - 1) / shard.parts + 1 : 0;
+}
+
+int DefaultThreads() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 bool RunCensus(const CensusPlan& plan, const std::function<bool(const Record&)>& take) {

@@ -38,6 +38,9 @@ struct CensusPlan {
   int threads = 1;
 };
 
+// The workers of a census unless it is told: one for each core the process may run on.
+int DefaultThreads();
+
 // Runs the plan; `take` is called on the calling thread with each record, the configurations in
 // the plan's order and each one's soups in ascending order. The census stops early, returning
 // false, once `take` returns false.

@@ -1,6 +1,8 @@
 // The workers and the shards: the same records in the same order for any number of workers, the
-// shards' records together those of the whole census, and a census stopped on the way.
+// shards' records together those of the whole census, a census stopped on the way, and the
+// workers a census takes unless told.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <string>
@@ -96,3 +98,22 @@ TEST(Census, StopsWhenTheRecordsAreNotTaken) {
 }
 
 }  // namespace
+
+// Unless told, a census takes a worker for each core the process may run on, which a scheduler
+// or taskset may make fewer than the machine has.
+TEST(Census, WorkersOfTheCoresAllowed) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  std::vector<int> cores;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &all)) cores.push_back(cpu);
+  EXPECT_EQ(census::DefaultThreads(), static_cast<int>(cores.size()));
+  for (const std::size_t allowed : {std::size_t{1}, std::min<std::size_t>(2, cores.size())}) {
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (std::size_t i = 0; i < allowed; ++i) CPU_SET(cores[i], &some);
+    ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+    EXPECT_EQ(census::DefaultThreads(), static_cast<int>(allowed));
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+}

@@ -1,10 +1,9 @@
 #include "census_options.h"
 
-#include <sched.h>
-
+#include <algorithm>
 #include <charconv>
-#include <thread>
 
+#include "census/census.h"
 #include "census/soup_run.h"
 #include "cli/say.h"
 #include "notation/neighbours.h"
@@ -43,16 +42,10 @@ constexpr ValueOption kValueOptions[] = {
 
 }  // namespace
 
-int CoreCount() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 CensusOptions ParseCensusOptions(std::span<const char* const> args) {
   using Action = CensusOptions::Action;
   CensusOptions o;
-  o.threads = std::min(CoreCount(), kMostThreads);
+  o.threads = std::min(census::DefaultThreads(), kMostThreads);
   bool soupsGiven = false, wrapGiven = false;
   std::vector<std::string> given;      // the options named, for the check of what goes together
   std::vector<std::string> words;      // everything that is no option

@@ -43,9 +43,6 @@ struct CensusOptions {
 inline constexpr std::uint64_t kMostSoups = 1'000'000'000'000;
 inline constexpr int kMostThreads = 1024;
 
-// The cores this process may run on.
-int CoreCount();
-
 // args without the program's own name.
 CensusOptions ParseCensusOptions(std::span<const char* const> args);
 
