@@ -1,15 +1,21 @@
 // vexa3d-census as a user runs it: its soups are those of a small independent implementation,
 // its images of soups and objects load back as what the census saw, the same records come out
 // for any number of workers and of shards joined (also by GNU parallel), its report stands on
-// its own, and command lines and files it refuses leave nothing behind.
+// its own, its bar shows on a terminal only, and command lines and files it refuses leave
+// nothing behind.
+#include <fcntl.h>
 #include <png.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -333,6 +339,121 @@ TEST_F(CensusProgram, FilesRefusedLeaveNothingBehind) {
     EXPECT_NE(ran.errors.find(std::string("vexa3d-census: ") + c.says), std::string::npos) << ran.errors;
     EXPECT_EQ(Contents(), before);
   }
+}
+
+// The census with its standard error on a pseudo-terminal (its output to a file): what the
+// terminal shows, its line ends as written (the terminal's \r\n made \n). Where `stopAfterBar`,
+// SIGINT stops it once the bar has been drawn.
+struct OnTerminal {
+  int code = -1;
+  std::string shown;
+};
+OnTerminal OnATerminal(const fs::path& folder, const std::vector<std::string>& args, bool stopAfterBar) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int terminal = -1, side = -1;
+  OnTerminal seen;
+  if (::openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0) return seen;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    const int out = ::open("summary.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), none = ::open("/dev/null", O_RDONLY);
+    ::dup2(none, 0);
+    ::dup2(out, 1);
+    ::dup2(side, 2);
+    ::close(terminal);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(side);
+  bool stopped = false;
+  std::string raw;
+  char buffer[4096];
+  // Linux ends the reads with EIO once the census has closed its side.
+  for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) {
+    raw.append(buffer, static_cast<std::size_t>(n));
+    if (stopAfterBar && !stopped && raw.find(" soups") != std::string::npos) {
+      ::kill(pid, SIGINT);
+      stopped = true;
+    }
+  }
+  ::close(terminal);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  seen.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  for (std::size_t i = 0; i < raw.size(); ++i)
+    if (raw[i] != '\r' || i + 1 == raw.size() || raw[i + 1] != '\n') seen.shown += raw[i];
+  return seen;
+}
+
+// One drawing of the bar: "[####.....] 1200/3000 soups, 9876 soups/s, 0:00:01 left", the line
+// cleared after it.
+struct Bar {
+  int filled = -1;
+  unsigned long long done = 0, total = 0;
+  bool rate = false;   // soups a second and the time left
+  int hours = -1, minutes = -1, seconds = -1;
+};
+bool ReadBar(const std::string& drawn, Bar& bar) {
+  const std::string clear = "\x1b[K";
+  if (drawn.size() < clear.size() || drawn.compare(drawn.size() - clear.size(), clear.size(), clear) != 0) return false;
+  const std::string text = drawn.substr(0, drawn.size() - clear.size());
+  char cells[31] = {};
+  double rate = 0;
+  int length = 0;
+  const int read = std::sscanf(text.c_str(), "[%30[#.]] %llu/%llu soups%n, %lf soups/s, %d:%d:%d left%n", cells,
+                               &bar.done, &bar.total, &length, &rate, &bar.hours, &bar.minutes, &bar.seconds, &length);
+  if (read < 3 || std::strlen(cells) != 30 || length != static_cast<int>(text.size())) return false;
+  bar.filled = static_cast<int>(std::count(cells, cells + 30, '#'));
+  bar.rate = read == 7 && rate > 0;
+  return std::string(cells).find(".#") == std::string::npos;
+}
+
+// On a terminal the census shows a bar of the soups done, the soups a second and the time left,
+// drawn over itself and ended with its line when the census ends, or is stopped, before anything
+// else is said; the summary goes to standard output. Where standard error is no terminal, no bar.
+TEST_F(CensusProgram, ProgressBarOnATerminalOnly) {
+  const OnTerminal whole = OnATerminal(folder_, {VEXA3D_CENSUS, "4555", "--soups", "3000", "--threads", "2"}, false);
+  ASSERT_EQ(whole.code, 0) << whole.shown;
+  ASSERT_GE(whole.shown.size(), 4u);
+  EXPECT_EQ(whole.shown.find('\n'), whole.shown.size() - 1) << whole.shown;
+  ASSERT_EQ(whole.shown[0], '\r') << whole.shown;
+  std::vector<Bar> bars;
+  for (std::size_t from = 1, to; from < whole.shown.size(); from = to + 1) {
+    to = std::min(whole.shown.find('\r', from), whole.shown.size() - 1);
+    Bar bar;
+    ASSERT_TRUE(ReadBar(whole.shown.substr(from, to - from), bar)) << whole.shown.substr(from, to - from);
+    EXPECT_EQ(bar.total, 3000u);
+    EXPECT_EQ(bar.filled, static_cast<int>(bar.done * 30 / 3000));
+    EXPECT_TRUE(bar.rate) << bar.done;
+    if (!bars.empty()) {
+      EXPECT_GT(bar.done, bars.back().done);
+    }
+    bars.push_back(bar);
+  }
+  ASSERT_FALSE(bars.empty());
+  EXPECT_EQ(bars.back().done, 3000u);
+  EXPECT_EQ(bars.back().filled, 30);
+  EXPECT_EQ(bars.back().hours + bars.back().minutes + bars.back().seconds, 0);
+  const std::string summary = Bytes(folder_ / "summary.txt");
+  EXPECT_NE(summary.find("4555"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("soups/s"), std::string::npos) << summary;
+
+  const OnTerminal stopped = OnATerminal(folder_, {VEXA3D_CENSUS, "4555", "--soups", "1000000000", "--threads", "2"}, true);
+  EXPECT_EQ(stopped.code, 130) << stopped.shown;
+  const std::size_t said = stopped.shown.find("\x1b[K\nvexa3d-census: stopped by SIGINT after ");
+  ASSERT_NE(said, std::string::npos) << stopped.shown;
+  EXPECT_EQ(stopped.shown.find('\n'), said + 3) << stopped.shown;
+  EXPECT_EQ(stopped.shown.back(), '\n') << stopped.shown;
+
+  // Standard error a pipe, then a file.
+  const Ran piped = Census({"4555", "--soups", "300"});
+  EXPECT_EQ(piped.code, 0);
+  EXPECT_EQ(piped.errors, "");
+  const Ran filed = Run({"/bin/sh", "-c", std::string(VEXA3D_CENSUS) + " 4555 --soups 300 2>errors.txt"});
+  EXPECT_EQ(filed.code, 0);
+  EXPECT_EQ(Bytes(folder_ / "errors.txt"), "");
 }
 
 // Ctrl+C: the records of the soups done are kept, each line whole and in order; no report.
