@@ -115,22 +115,33 @@ std::uint64_t LivingMask(const sim::CellState* cells) {
   return mask;
 }
 
-// The `count` cells as the code writes them, from their living cells, which a mask of 64 cells
-// at a time finds: each living cell costs the same few instructions whatever the runs around it,
-// and no branch but that of runs longer than a letter depends on the cells. The cells are
-// followed by dead ones up to a multiple of 64.
+// The `count` cells as the code writes them, a run of living cells at a time: a mask of 64 cells
+// finds where runs start and how long they are, each run's states become digits eight at a
+// time, and no branch but those of runs longer than a letter or than eight cells depends on the
+// cells. A run across two masks is written as two, the second after no dead cells. The cells are
+// followed by dead ones up to a multiple of 64 and eight more, and `out` has eight characters
+// more room than the cells.
 char* WriteCells(const sim::CellState* cells, std::size_t count, char* out) {
+  constexpr std::uint64_t kDigits = 0x3030303030303030ull;   // states 0 to 3: no carry between bytes
   std::size_t next = 0;   // the cell after the last living one written
-  for (std::size_t block = 0; block < count; block += 64)
-    for (std::uint64_t living = LivingMask(cells + block); living != 0; living &= living - 1) {
-      const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(living));
+  for (std::size_t block = 0; block < count; block += 64) {
+    const std::uint64_t living = LivingMask(cells + block);
+    for (std::uint64_t starts = living & ~(living << 1); starts != 0; starts &= starts - 1) {
+      const int first = std::countr_zero(starts);
+      const auto length = static_cast<std::size_t>(std::countr_one(living >> first));
+      const std::size_t at = block + static_cast<std::size_t>(first);
       std::size_t dead = at - next;
       for (; dead > kLongestRun; dead -= kLongestRun) *out++ = kDeadRun[kLongestRun];
       *out = kDeadRun[dead];
       out += dead != 0;
-      *out++ = static_cast<char>('0' + cells[at]);
-      next = at + 1;
+      for (std::size_t k = 0; k < length; k += 8) {
+        const std::uint64_t digits = Word(cells + at + k) + kDigits;
+        std::memcpy(out + k, &digits, sizeof digits);
+      }
+      out += length;
+      next = at + length;
     }
+  }
   return out;
 }
 
@@ -162,7 +173,7 @@ std::string ObjectCoder::Code(const std::array<int, 3>& size, const sim::CellSta
 
   const std::size_t volume = static_cast<std::size_t>(size[0]) * size[1] * size[2];
   const std::size_t blocks = (volume + kBlock - 1) / kBlock * kBlock;
-  turned_.resize(blocks);
+  turned_.resize(blocks + 8);
   sim::CellState* to = turned_.data();
   const int row = sorted[2];
   const std::ptrdiff_t along = best.step[2];
@@ -182,10 +193,10 @@ std::string ObjectCoder::Code(const std::array<int, 3>& size, const sim::CellSta
       }
       for (; k < row; ++k) to[k] = box[from + k * along];
     }
-  std::memset(to, sim::Dead, blocks - volume);
+  std::memset(to, sim::Dead, blocks + 8 - volume);
 
   // The count and the box take at most 15 characters, the cells at most one each.
-  text_.resize(16 + volume);
+  text_.resize(16 + volume + 8);
   char* out = WriteNumber(living, text_.data());
   for (int a = 0; a < 3; ++a) {
     *out++ = a == 0 ? '-' : 'x';

@@ -21,16 +21,22 @@ static_assert(sim::SlotIndex(kSide, kSide, 1) + 32 <= sim::kGridSlots);
 // A coordinate one step beyond a face of the wrapped universe, on the opposite face.
 int Wrapped(int c) { return c < 1 ? kSide : c > kSide ? 1 : c; }
 
-// The runs of consecutive cells of `row` that hold a cell of `seeds` (seeds within row), grown
-// from the seeds both ways in five doublings: a run of 28 needs 27 steps.
+// The runs of consecutive cells of `row` that hold a cell of `seeds` (seeds within row). Upwards
+// an addition carries each run's lowest seed to the run's end, clearing the cells on the way but
+// for the seeds above it; downwards the seeds grow in five doublings, as a run of 28 needs 27
+// steps.
 std::uint32_t RunsThrough(std::uint32_t seeds, std::uint32_t row) {
-  std::uint32_t up = seeds, down = seeds, upRow = row, downRow = row;
-  for (int shift = 1; shift < 32; shift *= 2) {
-    up |= upRow & up << shift;
-    upRow &= upRow << shift;
-    down |= downRow & down >> shift;
-    downRow &= downRow >> shift;
-  }
+  const std::uint32_t up = (row & ~(row + seeds)) | seeds;
+  std::uint32_t down = seeds, downRow = row;
+  down |= downRow & down >> 1;
+  downRow &= downRow >> 1;
+  down |= downRow & down >> 2;
+  downRow &= downRow >> 2;
+  down |= downRow & down >> 4;
+  downRow &= downRow >> 4;
+  down |= downRow & down >> 8;
+  downRow &= downRow >> 8;
+  down |= downRow & down >> 16;
   return up | down;
 }
 
@@ -41,14 +47,12 @@ constexpr std::array<int, 8> kAround{-kGridSideRows - 1, -kGridSideRows, -kGridS
 
 }  // namespace
 
-ObjectFinder::ObjectFinder() : seen_(sim::kGridSlots, 0), place_(sim::kGridSlots) {}
 
 void ObjectFinder::FindRows(const sim::Universe& universe, const Pattern& pattern) {
   const sim::CellState* grid = universe.current.data();
   const int lowX = pattern.low[0], highX = lowX + pattern.size[0] - 1;
   const int lowY = pattern.low[1], highY = lowY + pattern.size[1] - 1;
   living_.fill(0);
-  taken_.fill(0);
   rows_.clear();
   ends_.clear();
   // Bit z - 1 of a row's mask: the cell at z is alive. Nonzero bytes become their lowest bit,
@@ -66,27 +70,28 @@ void ObjectFinder::FindRows(const sim::Universe& universe, const Pattern& patter
       }
       living_[static_cast<std::size_t>(x * kGridSideRows + y)] = mask;
     }
+  free_ = living_;
   for (int x = lowX; x <= highX; ++x)
     for (int y = lowY; y <= highY; ++y) {
       const auto first = static_cast<std::size_t>(x * kGridSideRows + y);
-      for (std::uint32_t left; (left = living_[first] & ~taken_[first]) != 0;) {
+      for (std::uint32_t left; (left = free_[first]) != 0;) {
         // A new object from the run of its first cell in the image file's order. Rows are taken
         // a whole run at a time, so no row's own neighbours along z are left to find, and a row
         // is seldom taken again for the rest of a run.
         std::size_t grown = rows_.size();
         const std::uint32_t run = RunsThrough(left & (~left + 1), living_[first]);
-        taken_[first] |= run;
+        free_[first] &= ~run;
         rows_.push_back({static_cast<int>(first), run});
         for (; grown < rows_.size(); ++grown) {
           const Row row = rows_[grown];
           const std::uint32_t touched = row.cells | row.cells << 1 | row.cells >> 1;
           for (const int step : kAround) {
             const auto next = static_cast<std::size_t>(row.at + step);
-            const std::uint32_t reached = touched & living_[next] & ~taken_[next];
+            const std::uint32_t reached = touched & free_[next];
             if (reached == 0) continue;
             // Cells taken before in a run that this object reaches are this object's.
-            const std::uint32_t cells = RunsThrough(reached, living_[next]) & ~taken_[next];
-            taken_[next] |= cells;
+            const std::uint32_t cells = RunsThrough(reached, living_[next]) & free_[next];
+            free_[next] &= ~cells;
             // A row still waiting to be grown from takes the cells with it.
             const std::size_t queued = queued_[next];
             if (queued > grown && queued < rows_.size() && rows_[queued].at == static_cast<int>(next)) {
@@ -103,6 +108,11 @@ void ObjectFinder::FindRows(const sim::Universe& universe, const Pattern& patter
 }
 
 void ObjectFinder::FindWrapped(const sim::Universe& universe, const Pattern& pattern) {
+  // The marks by slot, made for the first wrapped universe only.
+  if (seen_.empty()) {
+    seen_.assign(sim::kGridSlots, 0);
+    place_.resize(sim::kGridSlots);
+  }
   const sim::CellState* grid = universe.current.data();
   const std::array<int, 3> low = pattern.low;
   const std::array<int, 3> high{low[0] + pattern.size[0] - 1, low[1] + pattern.size[1] - 1,

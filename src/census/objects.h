@@ -22,7 +22,6 @@ namespace census {
 // allocates them once.
 class ObjectFinder {
  public:
-  ObjectFinder();
   // `pattern` is the pattern of `current`: only its box is searched. The slots around the census
   // universe are dead, as the step and the soups leave them.
   std::span<const std::vector<ObjectCell>> Find(const sim::Universe& universe, const Pattern& pattern, bool wrapped);
@@ -41,7 +40,8 @@ class ObjectFinder {
   // An empty list of cells for the next object found, kept from call to call with its room.
   std::vector<ObjectCell>& NextObject();
 
-  std::array<std::uint32_t, sim::kGridSide * sim::kGridSide> living_{}, taken_{};   // by 30 x + y
+  // By 30 x + y: the living cells of each row, and those not yet taken by an object.
+  std::array<std::uint32_t, sim::kGridSide * sim::kGridSide> living_{}, free_{};
   std::array<std::size_t, sim::kGridSide * sim::kGridSide> queued_{};   // by 30 x + y: its last place in rows_
   std::vector<Row> rows_;
   std::vector<std::size_t> ends_;

@@ -11,13 +11,13 @@ namespace census {
 
 namespace {
 
-// A z-row of the grid is read as the 32 slots from its slot 0 on: z = 0 and 29 are border slots,
-// never written, and slots 30 and 31 are the next row's border slot and first cell, masked off.
+// A z-row's 28 cells are read as four words from its first cell, the last word's first four bytes
+// (z 25 to 28) kept: slots 29 to 32 are the row's border slot and the next row's first three.
+constexpr int kRowCells = kSoupUniverse;
 constexpr int kRowRead = 32;
-static_assert(sim::SlotIndex(kSoupUniverse, kSoupUniverse, 0) + kRowRead <= sim::kGridSlots);
-// A row's cells are moved as 32 bytes from its first, wherever it lies.
+static_assert(sim::SlotIndex(kSoupUniverse, kSoupUniverse, 1) + kRowRead <= sim::kGridSlots);
+// A row's cells are moved as 32 bytes from its first in the box, wherever that lies.
 static_assert(sim::SlotIndex(kSoupUniverse, kSoupUniverse, kSoupUniverse) + kRowRead <= sim::kGridSlots);
-// The mask of a row's last word keeps its first six bytes.
 static_assert(std::endian::native == std::endian::little);
 
 std::uint64_t Word(const sim::CellState* at) {
@@ -26,39 +26,62 @@ std::uint64_t Word(const sim::CellState* at) {
   return w;
 }
 
+struct RowWords {
+  std::uint64_t w[4];
+};
+
+RowWords ReadRow(const sim::CellState* grid, int x, int y) {
+  const sim::CellState* row = grid + sim::SlotIndex(x, y, 1);
+  return {{Word(row), Word(row + 8), Word(row + 16), Word(row + 24) & 0xFFFFFFFFull}};
+}
+
+bool Holds(const sim::CellState* grid, int x, int y) {
+  const RowWords r = ReadRow(grid, x, y);
+  return (r.w[0] | r.w[1] | r.w[2] | r.w[3]) != 0;
+}
+
 }  // namespace
 
 void TakeShape(const sim::Universe& universe, Pattern& pattern, const sim::GridBox& within) {
   const sim::CellState* grid = universe.current.data();
   pattern.population = {};
-  // Per z, whether a row holds a cell there, as bytes; per plane and in all, the rows that hold
-  // any, as bits by y; the planes that hold any, as bits by x.
-  std::uint64_t zSeen[4] = {};
-  std::uint32_t ySeen = 0, xSeen = 0;
-  for (int x = within.firstX; x <= within.lastX; ++x) {
-    std::uint32_t planeRows = 0;
-    for (int y = within.firstY; y <= within.lastY; ++y) {
-      const sim::CellState* row = grid + sim::SlotIndex(x, y, 0);
-      const std::uint64_t w[4] = {Word(row), Word(row + 8), Word(row + 16), Word(row + 24) & 0x0000FFFFFFFFFFFFull};
-      for (int i = 0; i < 4; ++i) zSeen[i] |= w[i];
-      planeRows |= static_cast<std::uint32_t>((w[0] | w[1] | w[2] | w[3]) != 0) << y;
-    }
-    ySeen |= planeRows;
-    xSeen |= static_cast<std::uint32_t>(planeRows != 0) << x;
-  }
-  if (xSeen == 0) {
+  // The planes and rows that hold a cell: the first and the last such planes are read whole, and
+  // between them only the rows beyond those found so far, which alone can widen the box.
+  int lowX = within.firstX, highX = within.lastX, lowY = within.lastY + 1, highY = within.firstY - 1;
+  const auto widen = [&](int x, int fromY, int toY) {
+    bool any = false;
+    for (int y = fromY; y <= toY; ++y)
+      if (Holds(grid, x, y)) {
+        lowY = std::min(lowY, y);
+        highY = std::max(highY, y);
+        any = true;
+      }
+    return any;
+  };
+  while (lowX <= highX && !widen(lowX, within.firstY, within.lastY)) ++lowX;
+  if (lowX > highX) {
     pattern.low = {};
     pattern.size = {};
     pattern.cells.clear();
     return;
   }
+  while (highX > lowX && !widen(highX, within.firstY, within.lastY)) --highX;
+  for (int x = lowX + 1; x < highX; ++x) {
+    widen(x, within.firstY, lowY - 1);
+    widen(x, highY + 1, within.lastY);
+  }
+  // Per z, whether a row holds a cell there, as bytes.
+  std::uint64_t zSeen[4] = {};
+  for (int x = lowX; x <= highX; ++x)
+    for (int y = lowY; y <= highY; ++y) {
+      const RowWords r = ReadRow(grid, x, y);
+      for (int i = 0; i < 4; ++i) zSeen[i] |= r.w[i];
+    }
   std::uint8_t seen[kRowRead];
   std::memcpy(seen, zSeen, sizeof seen);
-  int lowZ = 1, highZ = kSoupUniverse;
-  while (seen[lowZ] == 0) ++lowZ;
-  while (seen[highZ] == 0) --highZ;
-  const int lowX = std::countr_zero(xSeen), highX = 31 - std::countl_zero(xSeen);
-  const int lowY = std::countr_zero(ySeen), highY = 31 - std::countl_zero(ySeen);
+  int lowZ = 1, highZ = kRowCells;
+  while (seen[lowZ - 1] == 0) ++lowZ;
+  while (seen[highZ - 1] == 0) --highZ;
   pattern.low = {lowX, lowY, lowZ};
   pattern.size = {highX - lowX + 1, highY - lowY + 1, highZ - lowZ + 1};
   const auto rowLength = static_cast<std::size_t>(pattern.size[2]);

@@ -116,4 +116,59 @@ Sha256Digest Sha256Of(std::string_view text) {
   return hash.Finish();
 }
 
+std::array<Sha256Digest, 4> Sha256OfFour(const std::array<std::string_view, 4>& texts) {
+  std::array<Sha256Digest, 4> digests;
+#if defined(__GNUC__)
+  // Four lanes of 32 bits, one per text: each step of the compression is one vector operation
+  // for the four (SSE2 on x86-64, which every such processor has).
+  using Lanes = std::uint32_t __attribute__((vector_size(16)));
+  const auto rotr = [](Lanes x, int n) { return x >> n | x << (32 - n); };
+  Lanes w[64];
+  for (std::size_t lane = 0; lane < 4; ++lane) {
+    const std::string_view text = texts[lane];
+    std::uint8_t block[64] = {};
+    std::memcpy(block, text.data(), text.size());
+    block[text.size()] = 0x80;
+    const std::uint64_t bits = text.size() * 8;
+    for (int i = 0; i < 8; ++i) block[56 + i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
+    for (int i = 0; i < 16; ++i) w[i][lane] = BigEndianWord(block + 4 * i);
+  }
+  for (int i = 16; i < 64; ++i) {
+    const Lanes s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
+    const Lanes s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
+    w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+  }
+  Lanes v[8];
+  for (std::size_t k = 0; k < 8; ++k) v[k] = Lanes{} + kInitialState[k];
+  const auto round = [&](Lanes a, Lanes b, Lanes c, Lanes& d, Lanes e, Lanes f, Lanes g, Lanes& h, int i) {
+    const Lanes s1 = rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25);
+    const Lanes choice = g ^ (e & (f ^ g));
+    const Lanes t1 = h + s1 + choice + kRoundConstants[static_cast<std::size_t>(i)] + w[i];
+    const Lanes s0 = rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22);
+    const Lanes majority = (a & b) | (c & (a | b));
+    d += t1;
+    h = t1 + s0 + majority;
+  };
+  Lanes &a = v[0], &b = v[1], &c = v[2], &d = v[3], &e = v[4], &f = v[5], &g = v[6], &h = v[7];
+  for (int i = 0; i < 64; i += 8) {
+    round(a, b, c, d, e, f, g, h, i);
+    round(h, a, b, c, d, e, f, g, i + 1);
+    round(g, h, a, b, c, d, e, f, i + 2);
+    round(f, g, h, a, b, c, d, e, i + 3);
+    round(e, f, g, h, a, b, c, d, i + 4);
+    round(d, e, f, g, h, a, b, c, i + 5);
+    round(c, d, e, f, g, h, a, b, i + 6);
+    round(b, c, d, e, f, g, h, a, i + 7);
+  }
+  for (std::size_t lane = 0; lane < 4; ++lane)
+    for (std::size_t k = 0; k < 8; ++k) {
+      const std::uint32_t word = v[k][lane] + kInitialState[k];
+      for (std::size_t j = 0; j < 4; ++j) digests[lane][4 * k + j] = static_cast<std::uint8_t>(word >> (24 - 8 * j));
+    }
+#else
+  for (std::size_t lane = 0; lane < 4; ++lane) digests[lane] = Sha256Of(texts[lane]);
+#endif
+  return digests;
+}
+
 }  // namespace census

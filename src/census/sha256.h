@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -31,5 +32,10 @@ class Sha256 {
 };
 
 Sha256Digest Sha256Of(std::string_view text);
+
+// The digests of four texts, each shorter than 56 bytes so that it fits one block with its
+// padding, computed side by side.
+inline constexpr std::size_t kShortText = 55;
+std::array<Sha256Digest, 4> Sha256OfFour(const std::array<std::string_view, 4>& texts);
 
 }  // namespace census

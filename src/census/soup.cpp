@@ -1,19 +1,23 @@
 #include "census/soup.h"
 
+#include <cstring>
+
 namespace census {
 
 SoupStream::SoupStream(std::string_view seed, std::uint64_t index)
     : prefix_(std::string(seed) + "/" + std::to_string(index) + "/") {}
 
-std::uint8_t SoupStream::Next() {
-  if (used_ == 32) {
-    const std::size_t length = prefix_.size();
-    prefix_ += std::to_string(block_++);
-    digest_ = Sha256Of(prefix_);
-    prefix_.resize(length);
-    used_ = 0;
+void SoupStream::Refill() {
+  std::array<std::string, 4> texts;
+  for (std::string& text : texts) text = prefix_ + std::to_string(block_++);
+  std::array<Sha256Digest, 4> digests;
+  if (texts[3].size() <= kShortText) {
+    digests = Sha256OfFour({texts[0], texts[1], texts[2], texts[3]});
+  } else {
+    for (std::size_t i = 0; i < 4; ++i) digests[i] = Sha256Of(texts[i]);
   }
-  return digest_[used_++];
+  std::memcpy(bytes_.data(), digests.data(), bytes_.size());
+  used_ = 0;
 }
 
 void MakeSoup(const SoupSettings& settings, std::uint64_t index, sim::Universe& universe) {

@@ -8,6 +8,8 @@
 // u < the density threshold, and then the (v mod n)-th of the n listed states.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,13 +34,19 @@ struct SoupSettings {
 class SoupStream {
  public:
   SoupStream(std::string_view seed, std::uint64_t index);
-  std::uint8_t Next();
+  std::uint8_t Next() {
+    if (used_ == bytes_.size()) Refill();
+    return bytes_[used_++];
+  }
 
  private:
-  std::string prefix_;   // "TEXT/INDEX/"
-  std::uint64_t block_ = 0;
-  Sha256Digest digest_{};
-  int used_ = 32;
+  // The next four digests, side by side where the texts are short, as a soup's are.
+  void Refill();
+
+  std::string prefix_;        // "TEXT/INDEX/"
+  std::uint64_t block_ = 0;   // the next digest's
+  std::array<std::uint8_t, 4 * sizeof(Sha256Digest)> bytes_{};   // the last four digests, in order
+  std::size_t used_ = bytes_.size();
 };
 
 // The lowest cell of a box of `side` cells centred in the universe, on each axis.

@@ -4,9 +4,15 @@
 
 namespace census {
 
-std::vector<std::pair<std::string, std::uint64_t>> RuleTally::ObjectsByFrequency() const {
-  std::vector<std::pair<std::string, std::uint64_t>> list(objects.begin(), objects.end());
-  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+std::vector<std::pair<std::string, std::uint64_t>> RuleTally::ObjectsByFrequency(std::size_t most) const {
+  // The objects are put in order as places in the tally, and only the first copied: a census of
+  // many kinds of large objects holds megabytes of codes.
+  std::vector<const std::pair<const std::string, std::uint64_t>*> order;
+  order.reserve(objects.size());
+  for (const auto& object : objects) order.push_back(&object);
+  std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) { return a->second > b->second; });
+  std::vector<std::pair<std::string, std::uint64_t>> list;
+  for (std::size_t i = 0; i < order.size() && i < most; ++i) list.push_back(*order[i]);
   return list;
 }
 

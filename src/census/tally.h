@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,8 +33,9 @@ struct RuleTally {
   std::map<std::string, std::uint64_t> objects;    // by code, every object of every soup
   std::vector<ShipSighting> ships;        // in the order the records came
 
-  // The objects, most frequent first, codes in byte order where as frequent.
-  std::vector<std::pair<std::string, std::uint64_t>> ObjectsByFrequency() const;
+  // The objects, most frequent first, codes in byte order where as frequent; the first `most`.
+  std::vector<std::pair<std::string, std::uint64_t>> ObjectsByFrequency(
+      std::size_t most = std::numeric_limits<std::size_t>::max()) const;
 };
 
 class CensusTally {

@@ -1,8 +1,11 @@
 // The digest of the soups against the standard's own examples, whole and fed in pieces of every
-// size, so that the padding at each place of a block is covered.
+// size, so that the padding at each place of a block is covered; four short texts side by side
+// against one at a time.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "census/sha256.h"
 
@@ -50,6 +53,28 @@ TEST(Sha256, PiecesGiveTheDigestOfTheWhole) {
       for (std::size_t at = 0; at < v.message.size(); at += piece) hash.Add(v.message.substr(at, piece));
       EXPECT_EQ(Hex(hash.Finish()), v.digest);
     }
+  }
+}
+
+// Four short texts side by side, each lane holding texts of every length a block takes with its
+// padding while the other lanes hold others, against one text at a time; and the standard's
+// short examples in each lane.
+TEST(Sha256, FourShortTextsSideBySide) {
+  std::string text;
+  for (std::size_t i = 0; i <= census::kShortText + 3; ++i) text += static_cast<char>('!' + (i * 37) % 90);
+  for (std::size_t length = 0; length <= census::kShortText; ++length) {
+    SCOPED_TRACE(length);
+    std::array<std::string, 4> texts;
+    for (std::size_t lane = 0; lane < 4; ++lane)
+      texts[lane] = text.substr(lane, (length + 14 * lane) % (census::kShortText + 1));
+    const auto digests = census::Sha256OfFour({texts[0], texts[1], texts[2], texts[3]});
+    for (std::size_t lane = 0; lane < 4; ++lane)
+      EXPECT_EQ(Hex(digests[lane]), Hex(census::Sha256Of(texts[lane]))) << "lane " << lane << ": " << texts[lane];
+  }
+  for (std::size_t lane = 0; lane < 4; ++lane) {
+    std::array<std::string_view, 4> texts{"", "", "", ""};
+    texts[lane] = kVectors[1].message;
+    EXPECT_EQ(Hex(census::Sha256OfFour(texts)[lane]), kVectors[1].digest) << lane;
   }
 }
 

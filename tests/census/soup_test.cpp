@@ -81,6 +81,17 @@ TEST(SoupStream, DigestsOfSeedIndexAndBlock) {
   }
 }
 
+// Digests come four at a time, side by side while the texts are short: a seed long enough that
+// its texts outgrow one block from block 10 on, so that one group of four holds texts of both.
+TEST(SoupStream, DigestsOfTextsOutgrowingABlock) {
+  const std::string seed(54 - std::string("/3/").size(), 's');   // "sss.../3/9" is 55 bytes
+  census::SoupStream stream(seed, 3);
+  for (int block = 0; block < 24; ++block) {
+    const census::Sha256Digest digest = census::Sha256Of(seed + "/3/" + std::to_string(block));
+    for (int i = 0; i < 32; ++i) ASSERT_EQ(stream.Next(), digest[static_cast<std::size_t>(i)]) << block << " " << i;
+  }
+}
+
 // Every cell of the soup by the rule, inside its box, and none outside; both grids alike.
 TEST(Soup, CellsOfTheBoxFromTheStream) {
   struct Case {

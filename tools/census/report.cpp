@@ -272,8 +272,8 @@ std::vector<std::string> PicturedCodes(const census::CensusTally& tally) {
   std::vector<std::string> codes;
   std::set<std::string> seen;
   for (const census::RuleTally& t : tally.Rules()) {
-    const auto list = t.ObjectsByFrequency();
-    for (std::size_t i = 0; i < list.size() && i < kPicturedObjects; ++i)
+    const auto list = t.ObjectsByFrequency(kPicturedObjects);
+    for (std::size_t i = 0; i < list.size(); ++i)
       if (seen.insert(list[i].first).second) codes.push_back(list[i].first);
   }
   return codes;

@@ -36,8 +36,8 @@ std::string SummaryText(const census::CensusTally& tally) {
     text += "\n";
   }
   for (const census::RuleTally& t : tally.Rules()) {
-    const auto objects = t.ObjectsByFrequency();
-    text += "\n" + t.rules + ": " + std::to_string(objects.size()) + " kinds of object, " +
+    const auto objects = t.ObjectsByFrequency(kSummaryObjects);
+    text += "\n" + t.rules + ": " + std::to_string(t.objects.size()) + " kinds of object, " +
             std::to_string(t.ships.size()) + (t.ships.size() == 1 ? " ship" : " ships") + "\n";
     for (std::size_t i = 0; i < objects.size() && i < kSummaryObjects; ++i) {
       std::string code = objects[i].first;
