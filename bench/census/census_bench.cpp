@@ -1,11 +1,16 @@
-// Soups a second: whole censuses at 1, 2, 4, 8 and all of this machine's threads, under the
+// Soups a second: whole censuses at 1, 2, 4, 8 and all the threads the process may use, under the
 // program's start-up rules and the survival/birth rule S4,5/B5 (4555), the census's defaults
-// otherwise (box 10, density 0.3, unbounded, faces, edges and corners); one soup after another
-// on one thread, for callgrind's count of a soup (SoupRun/...: bench/sim/instructions.sh with
-// 'census::SoupRun::Run('); and the parts of a soup's run beside it.
+// otherwise (box 10, density 0.3, unbounded, faces, edges and corners), each census about a
+// second long on one thread, so that starting the workers and the cores' waking from idle weigh
+// little; beside them the same soups in as many threads that share nothing (Apart), what the
+// machine itself gives; one soup after another on one thread, for callgrind's count of a soup
+// (SoupRun/...: bench/sim/instructions.sh with 'census::SoupRun::Run('); and the parts of a
+// soup's run.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "census/census.h"
 #include "census/objects.h"
@@ -29,7 +34,8 @@ sim::RuleTable RulesOf(int which) {
 }
 
 const char* kRuleNames[] = {"start-up", "4555"};
-constexpr std::uint64_t kCensusSoups[] = {200, 2000};   // each census about as long, on one thread
+constexpr std::uint64_t kCensusSoups[] = {8000, 16000};   // each census about a second long, on one thread
+constexpr std::uint64_t kRunSoups[] = {200, 2000};       // the soups one after another run in turn
 
 int Threads(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(1));
@@ -52,11 +58,36 @@ BENCHMARK(Census)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// Thread k of n runs soups k, k + n, ... with a run of its own; no queue, no records.
+void Apart(benchmark::State& state) {
+  const sim::RuleTable rules = RulesOf(static_cast<int>(state.range(0)));
+  const std::uint64_t soups = kCensusSoups[state.range(0)];
+  const int threads = Threads(state);
+  for (auto _ : state) {
+    std::vector<std::thread> workers;
+    for (int k = 0; k < threads; ++k)
+      workers.emplace_back([&, k] {
+        census::SoupRun run(census::CensusSetup{}, rules);
+        for (std::uint64_t soup = static_cast<std::uint64_t>(k); soup < soups; soup += static_cast<std::uint64_t>(threads))
+          benchmark::DoNotOptimize(run.Run(soup));
+      });
+    for (std::thread& worker : workers) worker.join();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * soups));
+  state.counters["threads"] = threads;
+  state.SetLabel(kRuleNames[state.range(0)]);
+}
+BENCHMARK(Apart)
+    ->ArgNames({"rules", "threads"})
+    ->ArgsProduct({{0, 1}, {1, 2, 4, 8, 0}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 void SoupRun(benchmark::State& state) {
   census::CensusSetup setup;
   census::SoupRun run(setup, RulesOf(static_cast<int>(state.range(0))));
   std::uint64_t soup = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(run.Run(soup++ % kCensusSoups[state.range(0)]));
+  for (auto _ : state) benchmark::DoNotOptimize(run.Run(soup++ % kRunSoups[state.range(0)]));
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(kRuleNames[state.range(0)]);
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The census beside the same census written with numpy (numpy_census.py), in one run, on the same
 # soups: soups a second of each on one core, and callgrind's instructions a soup, the programs'
-# start-up left out (numpy's own time of its loop; the census's runs less runs of one soup; each
-# count taken for two numbers of soups and the difference divided). The two must write the same
+# start-up left out (numpy's own time of its loop; the census's run less a run of one soup; each
+# count taken for two numbers of soups and the difference divided). numpy's loop lasts seconds;
+# the census runs the same soups as often in one process (its rules given again and again, each
+# time the same soups) until that takes a second, so that a core's waking from idle, which slows
+# the first milliseconds of a process, weighs as little in its time. The two must write the same
 # lines; the script fails where they do not. Given a second build (OTHER, for example one of an
 # earlier commit), its census runs in turn with this one's and gets a line of its own.
 #
@@ -22,6 +25,9 @@ python=/usr/bin/python3
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 cp "$here/../../tests/e2e/rules/START.KFG" "$out/START.KFG"
+# The life-like rule as a configuration file: a rule text is made into its table anew for each
+# time the rules are given, which would be timed with the soups.
+"$(cd "$build" && pwd)/tools/run/vexa3d-run" --make-rules 4555 "$out/4555.KFG" 2>/dev/null
 
 seconds() { date +%s.%N; }
 calc() { awk "BEGIN { print ($1) }"; }
@@ -33,33 +39,35 @@ instructions() {
 
 printf '%-10s %-24s %12s %14s %8s %16s %16s %8s\n' rules census "numpy soups/s" "census soups/s" ratio \
   "numpy instr/soup" "census instr/soup" ratio
-for pair in "START.KFG startup" "4555 S4,5/B5"; do
+for pair in "START.KFG startup" "4555.KFG S4,5/B5"; do
   set -- $pair
   rules=$1 numpyRules=$2
-  # numpy on the soups once, its own time of its loop over them; each census on the same soups as
-  # often as it takes a second or more, less as many runs of one soup (its start-up), the
-  # censuses taking turns.
+  # numpy on the soups once, its own time of its loop over them; each census on the same soups
+  # `repeats` times in one process, doubled until that takes a second or more, less a run of one
+  # soup (its start-up), the censuses taking turns.
   (cd "$out" && "$python" "$here/numpy_census.py" "$numpyRules" --soups "$soups" >numpy.jsonl 2>numpy.time)
   numpyRate=$(awk '{ print $3 / $6 }' "$out/numpy.time")
-  runs=0
+  repeats=1
   whole=() one=()
-  for c in "${!censuses[@]}"; do whole[c]=0 one[c]=0; done
   while :; do
+    given=()
+    for ((i = 0; i < repeats; i++)); do given+=("$rules"); done
     for c in "${!censuses[@]}"; do
       start=$(seconds)
-      (cd "$out" && "${censuses[c]}" "$rules" --soups "$soups" --threads 1 --out "census$c.jsonl" >/dev/null)
+      (cd "$out" && "${censuses[c]}" "${given[@]}" --soups "$soups" --threads 1 --out "census$c.jsonl" >/dev/null)
       middle=$(seconds)
       (cd "$out" && "${censuses[c]}" "$rules" --soups 1 --threads 1 --out one.jsonl >/dev/null)
-      whole[c]=$(calc "${whole[c]} + $middle - $start")
-      one[c]=$(calc "${one[c]} + $(seconds) - $middle")
+      whole[c]=$(calc "$middle - $start")
+      one[c]=$(calc "$(seconds) - $middle")
     done
-    runs=$((runs + 1))
     [ "$(calc "${whole[0]} >= 1")" = 1 ] && break
+    repeats=$((repeats * 2))
   done
   for c in "${!censuses[@]}"; do
     census=${censuses[c]}
-    censusRate=$(calc "$runs * ($soups - 1) / (${whole[c]} - ${one[c]})")
-    sed "s|\"rules\":\"$numpyRules\"|\"rules\":\"$rules\"|" "$out/numpy.jsonl" | cmp -s - "$out/census$c.jsonl" ||
+    censusRate=$(calc "($repeats * $soups - 1) / (${whole[c]} - ${one[c]})")
+    sed "s|\"rules\":\"$numpyRules\"|\"rules\":\"$rules\"|" "$out/numpy.jsonl" |
+      cmp -s - <(head -n "$soups" "$out/census$c.jsonl") ||
       { echo "$rules: the numpy census and ${names[c]}'s vexa3d-census disagree" >&2; exit 1; }
     if [ "$c" = 0 ]; then
       few=5 more=25

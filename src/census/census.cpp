@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -16,6 +17,12 @@ namespace {
 // How far the workers may run ahead of the record handed over last, so that a soup that takes
 // long holds back a bounded number of records.
 constexpr std::uint64_t kWindow = 1 << 16;
+// The records are handed over in batches: the calling thread is woken when the record of a soup
+// this many ahead is done, or after the longest wait, rather than once a soup, which would cost
+// each worker a wake-up of another core per soup.
+constexpr std::uint64_t kBatch = 64;
+constexpr auto kLongestWait = std::chrono::milliseconds(50);
+constexpr std::uint64_t kNoJob = ~std::uint64_t{0};
 
 class Queue {
  public:
@@ -47,17 +54,26 @@ class Queue {
       Record record{plan_.rules[rules].label, run->Run(soup)};
       lock.lock();
       done_.emplace(job, std::move(record));
-      if (job == handed_) handOver_.notify_one();
+      if (job == wakeAt_) handOver_.notify_one();
     }
   }
 
   bool HandOver(const std::function<bool(const Record&)>& take) {
     std::unique_lock<std::mutex> lock(mutex_);
-    for (; handed_ < jobs_; ++handed_) {
-      handOver_.wait(lock, [&] { return done_.count(handed_) != 0; });
+    while (handed_ < jobs_) {
       auto found = done_.find(handed_);
+      if (found == done_.end()) {
+        // The next record is not done: wait for the one a batch ahead, or for the next where that
+        // is done already.
+        wakeAt_ = std::min(handed_ + kBatch, jobs_) - 1;
+        if (done_.count(wakeAt_) != 0) wakeAt_ = handed_;
+        handOver_.wait_for(lock, kLongestWait, [&] { return done_.count(wakeAt_) != 0; });
+        wakeAt_ = kNoJob;
+        continue;
+      }
       Record record = std::move(found->second);
       done_.erase(found);
+      ++handed_;
       lock.unlock();
       const bool more = take(record);
       lock.lock();
@@ -77,6 +93,7 @@ class Queue {
   std::mutex mutex_;
   std::condition_variable ready_, handOver_;
   std::uint64_t next_ = 0, handed_ = 0;
+  std::uint64_t wakeAt_ = kNoJob;   // the job whose record wakes the calling thread
   bool stop_ = false;
   std::map<std::uint64_t, Record> done_;
 };
