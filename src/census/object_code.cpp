@@ -134,10 +134,11 @@ char* WriteCells(const sim::CellState* cells, std::size_t count, char* out) {
       for (; dead > kLongestRun; dead -= kLongestRun) *out++ = kDeadRun[kLongestRun];
       *out = kDeadRun[dead];
       out += dead != 0;
-      for (std::size_t k = 0; k < length; k += 8) {
+      std::size_t k = 0;
+      do {
         const std::uint64_t digits = Word(cells + at + k) + kDigits;
         std::memcpy(out + k, &digits, sizeof digits);
-      }
+      } while ((k += 8) < length);
       out += length;
       next = at + length;
     }

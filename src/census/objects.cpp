@@ -40,10 +40,6 @@ std::uint32_t RunsThrough(std::uint32_t seeds, std::uint32_t row) {
   return up | down;
 }
 
-// The eight rows around a row in the mask tables, whose cells touch its cells and their
-// neighbours along z.
-constexpr std::array<int, 8> kAround{-kGridSideRows - 1, -kGridSideRows, -kGridSideRows + 1, -1, 1,
-                                     kGridSideRows - 1,  kGridSideRows,  kGridSideRows + 1};
 
 }  // namespace
 
@@ -85,10 +81,10 @@ void ObjectFinder::FindRows(const sim::Universe& universe, const Pattern& patter
         for (; grown < rows_.size(); ++grown) {
           const Row row = rows_[grown];
           const std::uint32_t touched = row.cells | row.cells << 1 | row.cells >> 1;
-          for (const int step : kAround) {
+          const auto reach = [&](int step) {
             const auto next = static_cast<std::size_t>(row.at + step);
             const std::uint32_t reached = touched & free_[next];
-            if (reached == 0) continue;
+            if (reached == 0) return;
             // Cells taken before in a run that this object reaches are this object's.
             const std::uint32_t cells = RunsThrough(reached, living_[next]) & free_[next];
             free_[next] &= ~cells;
@@ -100,7 +96,17 @@ void ObjectFinder::FindRows(const sim::Universe& universe, const Pattern& patter
               queued_[next] = rows_.size();
               rows_.push_back({static_cast<int>(next), cells});
             }
-          }
+          };
+          // The eight rows around, whose cells touch the row's cells and their neighbours along z,
+          // one call each so that the compiler lays each out on its own.
+          reach(-kGridSideRows - 1);
+          reach(-kGridSideRows);
+          reach(-kGridSideRows + 1);
+          reach(-1);
+          reach(1);
+          reach(kGridSideRows - 1);
+          reach(kGridSideRows);
+          reach(kGridSideRows + 1);
         }
         ends_.push_back(rows_.size());
       }
