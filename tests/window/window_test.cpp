@@ -20,6 +20,7 @@
 #include "platform/pace.h"
 #include "platform/present.h"
 #include "platform/sdl/window_state.h"
+#include "clock_reads.h"
 #include "png_reader.h"
 #include "x_server.h"
 
@@ -691,6 +692,27 @@ TEST_P(PacedPicture, ShowsProgressOnlyWithAPaceOrWhenItTakesLong) {
   platform::EndPacedWork();
   EXPECT_TRUE(CaptureWhen(shot, [&](const test_x::Picture& s) { return atBar(s) == Shown(15); }))
       << "not shown after the work";
+}
+
+// A picture at no pace polls after every position of the universe, drawn or empty. Reading the
+// clock at each poll cost more than the picture where the clock is a system call, so that every
+// picture was shown half drawn; the clock is read now and then, as while drawing.
+TEST_F(Paced, APictureAtNoPaceReadsTheClockOnlyNowAndThen) {
+  platform::sdl::SetPace(0);
+  PollFor(100);
+  constexpr std::uint32_t kPositions = 28 * 28 * 28;
+  const std::uint64_t before = test_clock::ReadsOnThisThread();
+  platform::BeginPacedWork(kPositions);
+  for (std::uint32_t i = 0; i < kPositions; ++i) {
+    std::int16_t x, y, b;
+    platform::PacedStep();
+    platform::MouseGetState(x, y, b);
+  }
+  platform::EndPacedWork();
+  const std::uint64_t reads = test_clock::ReadsOnThisThread() - before;
+  RecordProperty("clock reads", static_cast<int>(reads));
+  ASSERT_GT(reads, 0u) << "the clock's reads are not counted";
+  EXPECT_LT(reads, kPositions / 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PacedPicture,

@@ -456,13 +456,14 @@ void Poll() {
   using namespace platform::sdl;
   if (!w.window) return;
   std::uint64_t changes = ScreenChangeCount();
-  if (changes != w.changesSeen) {
-    w.changesSeen = changes;
-    // While the program draws between polls, even reading the clock at each would show.
-    if (++w.drawingPolls < kDrawingPollsPerClock) {
-      w.pointer.Poll(w.lastPump);
-      return;
-    }
+  const bool drawn = changes != w.changesSeen;
+  w.changesSeen = changes;
+  // While the program draws between polls, or goes through a picture at no pace (a poll after
+  // every position, drawn or empty), even reading the clock at each would show: on a machine
+  // whose clock is a system call, it took longer than the picture.
+  if ((drawn || (w.work.UnderWay() && !w.work.Paced())) && ++w.drawingPolls < kDrawingPollsPerClock) {
+    w.pointer.Poll(w.lastPump);
+    return;
   }
   w.drawingPolls = 0;
   Uint64 now = SDL_GetTicks64();
@@ -514,6 +515,7 @@ void PacedStep() {
   if (!w.window) return;
   ++w.pacedSteps;
   w.work.Step();
+  if (!w.work.Paced()) return;
   for (;;) {
     const std::int64_t ahead = w.work.AheadUs(NowUs());
     // The event wait counts whole milliseconds: a step less than one ahead goes on, and the
