@@ -1,10 +1,10 @@
 #include "census_options.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "census/census.h"
 #include "census/soup_run.h"
+#include "cli/arguments.h"
 #include "cli/say.h"
 #include "notation/neighbours.h"
 
@@ -12,18 +12,13 @@ namespace censustool {
 
 namespace {
 using cli::Quoted;
+using cli::WholeNumber;
 
 CensusOptions Refused(std::string why) {
   CensusOptions o;
   o.action = CensusOptions::Action::kRefuse;
   o.refusal = std::move(why);
   return o;
-}
-
-template <class T>
-bool WholeNumber(const std::string& text, T low, T high, T& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc{} && end == text.data() + text.size() && value >= low && value <= high;
 }
 
 // The options that take a value, and which kinds of command line take each.
@@ -80,20 +75,13 @@ CensusOptions ParseCensusOptions(std::span<const char* const> args) {
       continue;
     }
     if (word.size() > 1 && word[0] == '-') {
-      const std::size_t equals = word.find('=');
-      const std::string name = word.substr(0, equals);
+      const std::string name = cli::OptionName(word);
       const ValueOption* option = nullptr;
       for (const ValueOption& v : kValueOptions)
         if (name == v.name) option = &v;
       if (option == nullptr) return Refused("unknown option " + Quoted(word));
       std::string value;
-      if (equals != std::string::npos) {
-        value = word.substr(equals + 1);
-      } else {
-        if (i + 1 == args.size()) return Refused(name + " needs a value");
-        value = args[++i];
-      }
-      if (value.empty()) return Refused(name + " needs a value");
+      if (!cli::TakeOptionValue(args, i, value)) return Refused(name + " needs a value");
       given.push_back(name);
       std::string why;
       if (name == "--soups") {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "cli/arguments.h"
+#include "cli/say.h"
 #include "files/named_images.h"
 #include "notation/neighbours.h"
 #include "notation/rule_maker.h"
@@ -10,11 +12,6 @@
 namespace run {
 
 namespace {
-
-bool WholeNumber(const std::string& value, std::uint64_t& n) {
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
-  return error == std::errc{} && end == value.data() + value.size();
-}
 
 // The main screen's view controls keep the view within these, and the scene is drawn in the
 // right order only there.
@@ -81,21 +78,14 @@ RunOptions ParseRunOptions(std::span<const char* const> args) {
     }
     if (word.size() > 1 && word[0] == '-') {
       // Options with a value, as "--out X" or "--out=X".
-      const std::size_t equals = word.find('=');
-      const std::string name = word.substr(0, equals);
+      const std::string name = cli::OptionName(word);
       std::string value;
       const bool known = name == "--rules" || name == "--rule" || name == "--generations" || name == "--neighbours" ||
                          name == "--out" || name == "--counts" || name == "--frames" || name == "--make-rules" ||
                          name == "--vox" || name == "--ply" || name == "--npy" || name == "--every" ||
                          name == "--view";
-      if (!known) return Refused("unknown option '" + word + "'");
-      if (equals != std::string::npos) {
-        value = word.substr(equals + 1);
-      } else {
-        if (i + 1 == args.size()) return Refused(name + " needs a value");
-        value = args[++i];
-      }
-      if (value.empty()) return Refused(name + " needs a value");
+      if (!known) return Refused("unknown option " + cli::Quoted(word));
+      if (!cli::TakeOptionValue(args, i, value)) return Refused(name + " needs a value");
       if (name != "--rules" && name != "--rule" && name != "--neighbours" && name != "--make-rules")
         runOnly.push_back(name);
       if (name == "--rules") {
@@ -105,7 +95,7 @@ RunOptions ParseRunOptions(std::span<const char* const> args) {
       } else if (name == "--generations" || name == "--every") {
         std::uint64_t n = 0;
         const std::uint64_t least = name == "--every" ? 1 : 0;
-        if (!WholeNumber(value, n) || n < least || n > kMostGenerations)
+        if (!cli::WholeNumber(value, least, kMostGenerations, n))
           return Refused(name + " takes a whole number from " + std::to_string(least) + " to " +
                          std::to_string(kMostGenerations) + ", not '" + value + "'");
         (name == "--every" ? o.every : o.generations) = n;
