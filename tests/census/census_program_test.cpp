@@ -70,29 +70,13 @@ bool ImagePattern(const fs::path& path, census::Pattern& pattern) {
   return image.extents.x == 28 && image.extents.y == 28 && image.extents.z == 28;
 }
 
-class CensusProgram : public ::testing::Test {
+class CensusProgram : public run_test::InItsFolder {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vexa-census-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(folder_);
-  }
   Ran Census(std::vector<std::string> args) {
     args.insert(args.begin(), VEXA3D_CENSUS);
     return run_test::RunIn(folder_, args);
   }
   Ran Run(std::vector<std::string> args) { return run_test::RunIn(folder_, args); }
-  std::vector<std::string> Contents() {
-    std::vector<std::string> names;
-    for (const auto& e : fs::recursive_directory_iterator(folder_)) names.push_back(fs::relative(e.path(), folder_));
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path folder_;
 };
 
 TEST_F(CensusProgram, SoupsAreThoseOfAnIndependentImplementation) {

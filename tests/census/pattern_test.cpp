@@ -8,24 +8,13 @@
 
 #include "census/pattern.h"
 #include "census/soup.h"
+#include "object_cells.h"
 
 namespace {
 
 using census::Pattern;
-
-struct Cell {
-  int x, y, z;
-  sim::CellState state;
-};
-
-sim::Universe& UniverseOf(const std::vector<Cell>& cells) {
-  static sim::Universe universe;
-  universe.current.fill(sim::Dead);
-  for (const Cell& c : cells) universe.current[sim::SlotIndex(c.x, c.y, c.z)] = c.state;
-  universe.next = universe.current;
-  universe.extents = {28, 28, 28};
-  return universe;
-}
+using Cell = census::ObjectCell;
+using censustest::UniverseOf;
 
 Pattern PatternOf(const std::vector<Cell>& cells) {
   Pattern p;

@@ -28,16 +28,8 @@ using run_test::Lines;
 using run_test::Ran;
 using run_test::RunIn;
 
-class RunProgram : public ::testing::Test {
+class RunProgram : public run_test::InItsFolder {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vexa-run-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(folder_);
-  }
   void Fixture(const std::string& from, const fs::path& to) {
     fs::create_directories((folder_ / to).parent_path());
     fs::copy_file(fs::path(VEXA_RUN_FIXTURES) / from, folder_ / to, fs::copy_options::overwrite_existing);
@@ -46,15 +38,6 @@ class RunProgram : public ::testing::Test {
     args.insert(args.begin(), VEXA3D_RUN);
     return RunIn(folder_ / in, args);
   }
-  // Everything the folder holds, as paths below it.
-  std::vector<std::string> Contents() {
-    std::vector<std::string> names;
-    for (const auto& e : fs::recursive_directory_iterator(folder_)) names.push_back(fs::relative(e.path(), folder_));
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path folder_;
 };
 
 // The same soup of blue cells run for 40 generations by vexa3d-run and by the program's "Sprung",

@@ -10,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -133,5 +136,27 @@ inline std::vector<std::string> Lines(const fs::path& path) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
+
+// A folder of the test's own that the programs run in; kept where the test failed, to be looked at.
+class InItsFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vexa-program-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(folder_);
+  }
+  // Everything the folder holds, as paths below it.
+  std::vector<std::string> Contents() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(folder_)) names.push_back(fs::relative(e.path(), folder_));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path folder_;
+};
 
 }  // namespace run_test
