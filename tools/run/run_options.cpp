@@ -1,6 +1,5 @@
 #include "run/run_options.h"
 
-#include <charconv>
 
 #include "cli/arguments.h"
 #include "cli/say.h"
@@ -27,10 +26,7 @@ bool ParseView(const std::string& text, FrameView& v) {
     const std::string item = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
     const std::size_t k = numbers.size();
     int n = 0;
-    const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), n);
-    if (k == 4 || item.empty() || error != std::errc{} || end != item.data() + item.size() || n < kLeast[k] ||
-        n > kMost[k])
-      return false;
+    if (k == 4 || !cli::WholeNumber(item, kLeast[k], kMost[k], n)) return false;
     numbers.push_back(n);
     if (comma == std::string::npos) break;
     at = comma + 1;
