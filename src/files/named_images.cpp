@@ -4,20 +4,9 @@
 
 #include "files/file_formats.h"
 #include "platform/present.h"
+#include "sim/world.h"
 
 namespace files {
-
-namespace {
-
-bool HoldsState(const sim::Universe& u, sim::CellState state) {
-  for (int x = 1; x <= u.extents.x; ++x)
-    for (int y = 1; y <= u.extents.y; ++y)
-      for (int z = 1; z <= u.extents.z; ++z)
-        if (u.current[sim::SlotIndex(x, y, z)] == state) return true;
-  return false;
-}
-
-}  // namespace
 
 bool HasExtension(const std::string& path, const char* extension) {
   const std::string e(extension);
@@ -55,7 +44,8 @@ std::string StateFileName(const std::string& path, const char* state) {
 std::vector<NamedText> EncodeRle3Files(const sim::Universe& universe, const std::string& path,
                                        const Rle3Notes& notes) {
   const std::string redName = StateFileName(path, "red"), greenName = StateFileName(path, "green");
-  const bool dying = HoldsState(universe, sim::Red) || HoldsState(universe, sim::Green);
+  const sim::CellCounts counts = sim::CountCells(universe);
+  const bool dying = counts.red + counts.green > 0;
   const struct {
     const std::string& name;
     sim::CellState state;
