@@ -68,10 +68,7 @@ FileResult Output::Flush() {
   std::size_t done = 0;
   const int error = platform::WriteAll(fd_, pending_.data(), pending_.size(), done);
   pending_.clear();
-  if (error != 0) {
-    replacement_.failed = true;
-    fault_ = Failed(Fault::WriteFailed, error);
-  }
+  if (error != 0) fault_ = Failed(Fault::WriteFailed, error);
   return fault_;
 }
 
