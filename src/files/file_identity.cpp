@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/replacement.h"
+
 namespace files {
 
 FileIdentity IdentityOfDescriptor(int fd) {
@@ -25,8 +27,7 @@ FileIdentity IdentityOfTarget(const std::string& path) {
     id.inode = st.st_ino;
   }
   const std::size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  if (::stat(folder.c_str(), &st) == 0) {
+  if (::stat(platform::DirectoryOf(path).c_str(), &st) == 0) {
     id.named = true;
     id.folderDevice = st.st_dev;
     id.folderInode = st.st_ino;

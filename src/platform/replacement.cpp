@@ -53,13 +53,6 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-std::string DirectoryOf(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 // The path a file is written at once its links are followed (a missing file at the end is the
 // file to create); false for a loop of links.
 bool FollowLinks(std::string& path) {
@@ -135,6 +128,13 @@ void Forget(Replacement& r) {
 }
 
 }  // namespace
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
 
 void SimulateDiskSpace(std::int64_t bytes) { diskSpaceLeft = bytes; }
 

@@ -38,6 +38,9 @@ enum class AtTheName : std::uint8_t {
 // else that is no regular file (EPERM), a file this process may not write (EACCES), a folder
 // that does not exist or takes no new file (its errno).
 int BeginReplacement(Replacement& r, const std::string& path, AtTheName links);
+
+// The folder a path names its file in: "." for a bare name, "/" for a file at the root.
+std::string DirectoryOf(const std::string& path);
 // Writes all count bytes; on a shortfall the replacement is marked failed.
 int WriteReplacement(Replacement& r, const void* bytes, std::size_t count);
 // Puts a replacement whose every write went through in its target's place: replacing what is
