@@ -249,22 +249,16 @@ int JoinRecords(const CensusOptions& o) {
     }
   }
   census::CensusTally tally;
-  std::string lines;
   for (const Joined& j : joined) {
     tally.Add(j.record);
     if (!out.IsOpen()) continue;
-    lines += census::RecordLine(j.record) + "\n";
-    if (lines.size() < files::kOutputBlock) continue;
-    if (const files::FileResult r = out.Write(lines); !r.ok()) return Failure(o.out, r);
-    lines.clear();
+    if (const files::FileResult r = out.Write(census::RecordLine(j.record) + "\n"); !r.ok()) return Failure(o.out, r);
   }
   if (out.IsOpen())
-    if (const int written = WriteWhole(o.out, out, lines.data(), lines.size()); written != 0) return written;
+    if (const files::FileResult r = out.Commit(); !r.ok()) return Failure(o.out, r);
 
   ReportHeading heading;
   heading.soups = o.soup;
-  std::uint64_t soups = 0;
-  for (const census::RuleTally& t : tally.Rules()) soups = std::max(soups, t.soups);
   heading.census = "The records of " + std::to_string(joined.size()) + " soup runs joined from";
   for (std::size_t f = 0; f < o.joined.size(); ++f) heading.census += (f ? ", " : " ") + o.joined[f];
   heading.census += "; the soups of " + SoupsText(o.soup);

@@ -1,7 +1,5 @@
 #include "object_picture.h"
 
-#include <cstring>
-
 #include "census/objects.h"
 #include "census/pattern.h"
 #include "icon/icon_picture.h"
@@ -20,15 +18,9 @@ namespace {
 
 // The universe holds the object alone, its box the universe's extents.
 void PlaceObject(const census::Pattern& object) {
-  sim::ClearUniverse();
+  census::PutPattern(object, {1, 1, 1}, sim::universe);
   sim::universe.extents = {static_cast<std::uint8_t>(object.size[0]), static_cast<std::uint8_t>(object.size[1]),
                            static_cast<std::uint8_t>(object.size[2])};
-  const std::size_t row = static_cast<std::size_t>(object.size[2]);
-  for (int x = 0; x < object.size[0]; ++x)
-    for (int y = 0; y < object.size[1]; ++y)
-      std::memcpy(sim::universe.current.data() + sim::SlotIndex(x + 1, y + 1, 1),
-                  object.cells.data() + (static_cast<std::size_t>(x) * object.size[1] + y) * row, row);
-  sim::universe.next = sim::universe.current;
   view::ComputeViewTransform();
 }
 
