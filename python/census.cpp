@@ -92,8 +92,7 @@ py::list Census(const py::object& rules, std::uint64_t soups, const std::string&
     std::vector<sim::NeighbourhoodEntry> cycle;
     std::string why;
     if (!notation::ParseNeighbours(given, cycle, why)) throw py::value_error(why);
-    for (std::size_t i = 0; i < cycle.size(); ++i) plan.setup.neighbourhoods.entries[i] = cycle[i];
-    plan.setup.cycleLength = static_cast<std::uint8_t>(cycle.size());
+    sim::SetNeighbourhoodCycle(cycle, plan.setup.neighbourhoods, plan.setup.cycleLength);
   }
   for (const py::handle item : rules) {
     const RulesObject r = py::isinstance<py::str>(item) ? RulesFromText(item.cast<std::string>(), given)

@@ -196,8 +196,7 @@ void SetNeighbours(UniverseObject& u, const std::string& text) {
   std::vector<sim::NeighbourhoodEntry> cycle;
   std::string why;
   if (!notation::ParseNeighbours(text, cycle, why)) throw py::value_error(why);
-  for (std::size_t i = 0; i < cycle.size(); ++i) u.world.neighbourhoods.entries[i] = cycle[i];
-  u.world.cycleLength = static_cast<std::uint8_t>(cycle.size());
+  sim::SetNeighbourhoodCycle(cycle, u.world.neighbourhoods, u.world.cycleLength);
 }
 
 Owned Copy(const UniverseObject& u) {

@@ -43,10 +43,7 @@ class Queue {
       if (!run || runRules != rules) {
         CensusSetup setup = plan_.setup;
         const std::vector<sim::NeighbourhoodEntry>& own = plan_.rules[rules].neighbourhoods;
-        if (!own.empty()) {
-          for (std::size_t i = 0; i < own.size(); ++i) setup.neighbourhoods.entries[i] = own[i];
-          setup.cycleLength = static_cast<std::uint8_t>(own.size());
-        }
+        if (!own.empty()) sim::SetNeighbourhoodCycle(own, setup.neighbourhoods, setup.cycleLength);
         run = std::make_unique<SoupRun>(setup, plan_.rules[rules].table);
         runRules = rules;
       }

@@ -61,11 +61,8 @@ void ApplyStartSettings(const StartSettings& settings) {
   if (!settings.image.empty()) OpenOutsideFile(settings.image, true);
   if (!settings.rules.empty()) OpenOutsideFile(settings.rules, false);
   if (settings.madeRules) files::ApplyConfiguration(*settings.madeRules);
-  if (!settings.neighbours.empty()) {
-    for (std::size_t i = 0; i < settings.neighbours.size(); ++i)
-      sim::neighbourhoodTable.entries[i] = settings.neighbours[i];
-    sim::neighbourhoodCycleLength = static_cast<std::uint8_t>(settings.neighbours.size());
-  }
+  if (!settings.neighbours.empty())
+    sim::SetNeighbourhoodCycle(settings.neighbours, sim::neighbourhoodTable, sim::neighbourhoodCycleLength);
   if (settings.wrap) sim::displayOptions.infiniteUniverse = 0;
 }
 

@@ -3,8 +3,10 @@
 // a single global instance that lives from start to exit; nothing here is allocated.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 
 namespace sim {
@@ -82,6 +84,13 @@ struct NeighbourhoodTable {
   NeighbourhoodEntry entries[4];
 };
 constexpr int kNeighbourhoodEntries = 4;
+
+// A cycle of up to four neighbourhoods made a table's, from its first entry on, and its length.
+inline void SetNeighbourhoodCycle(std::span<const NeighbourhoodEntry> cycle, NeighbourhoodTable& table,
+                                  std::uint8_t& length) {
+  std::copy(cycle.begin(), cycle.end(), table.entries);
+  length = static_cast<std::uint8_t>(cycle.size());
+}
 
 // The cells an entry counts: 6 faces, 12 edges, 8 corners and the cell itself, 0..27.
 constexpr int NeighbourCount(const NeighbourhoodEntry& e) {

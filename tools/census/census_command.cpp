@@ -119,8 +119,7 @@ int RunCensusCommand(const CensusOptions& o) {
   plan.setup.soups = o.soup;
   plan.setup.generations = o.generations;
   plan.setup.wrapped = o.wrap;
-  for (std::size_t i = 0; i < o.neighbours.size(); ++i) plan.setup.neighbourhoods.entries[i] = o.neighbours[i];
-  plan.setup.cycleLength = static_cast<std::uint8_t>(o.neighbours.size());
+  sim::SetNeighbourhoodCycle(o.neighbours, plan.setup.neighbourhoods, plan.setup.cycleLength);
   plan.soups = o.soups;
   plan.shard = o.shard;
   plan.threads = o.threads;

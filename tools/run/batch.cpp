@@ -263,10 +263,8 @@ int RunGenerations(const RunOptions& o) {
     if (ownRules) files::ApplyConfiguration(rules);
     if (o.notedRules) files::ApplyConfiguration(*o.notedRules);
     sim::displayOptions.infiniteUniverse = o.wrap ? 0 : 1;
-    if (!o.neighbours.empty()) {
-      for (std::size_t i = 0; i < o.neighbours.size(); ++i) sim::neighbourhoodTable.entries[i] = o.neighbours[i];
-      sim::neighbourhoodCycleLength = static_cast<std::uint8_t>(o.neighbours.size());
-    }
+    if (!o.neighbours.empty())
+      sim::SetNeighbourhoodCycle(o.neighbours, sim::neighbourhoodTable, sim::neighbourhoodCycleLength);
     const auto fail = [&](const std::string& name, files::Output* output, const files::FileResult& r) {
       failure = Failure(name, r);
       if (output) output->Abandon();
