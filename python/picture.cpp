@@ -33,8 +33,11 @@ struct Range {
   const char* name;
   int least, most;
 };
-constexpr Range kDistance{"distance", 600, 1500}, kTurn{"turn", -50, 40}, kTilt{"tilt", -60, 60},
-    kZoom{"zoom", 50, 300}, kSpacing{"spacing", 0, 6};
+constexpr Range kDistance{"distance", view::kDistanceRange.least, view::kDistanceRange.most},
+    kTurn{"turn", view::kTurnRange.least, view::kTurnRange.most},
+    kTilt{"tilt", view::kTiltRange.least, view::kTiltRange.most},
+    kZoom{"zoom", view::kZoomRange.least, view::kZoomRange.most},
+    kSpacing{"spacing", view::kSpacingRange.least, view::kSpacingRange.most};
 
 int InRange(const py::object& view, const Range& range) {
   const int value = view.attr(range.name).cast<int>();

@@ -130,17 +130,16 @@ void ChangeView(Control control) {
   bool changed = true;
   switch (control) {
     case kZoomPlus:
-      if (v.zoom < 300) v.zoom = static_cast<std::int16_t>(v.zoom + 10); else changed = false;
+      if (v.zoom < view::kZoomRange.most) v.zoom = static_cast<std::int16_t>(v.zoom + 10); else changed = false;
       break;
     case kZoomMinus:
-      if (v.zoom > 50) v.zoom = static_cast<std::int16_t>(v.zoom - 10); else changed = false;
+      if (v.zoom > view::kZoomRange.least) v.zoom = static_cast<std::int16_t>(v.zoom - 10); else changed = false;
       break;
-    // The distance is an unsigned number and is compared as one.
     case kDistancePlus:
-      if (v.distance < 1500u) v.distance = static_cast<std::uint16_t>(v.distance + 100); else changed = false;
+      if (v.distance < view::kDistanceRange.most) v.distance = static_cast<std::uint16_t>(v.distance + 100); else changed = false;
       break;
     case kDistanceMinus:
-      if (v.distance > 600u) v.distance = static_cast<std::uint16_t>(v.distance - 100); else changed = false;
+      if (v.distance > view::kDistanceRange.least) v.distance = static_cast<std::uint16_t>(v.distance - 100); else changed = false;
       break;
     case kStandardView:
       v.zoom = 150;
@@ -148,16 +147,16 @@ void ChangeView(Control control) {
       v.turnAngle = -10;
       break;
     case kTurnLeft:
-      if (v.turnAngle < 40) v.turnAngle = static_cast<std::int16_t>(v.turnAngle + 5); else changed = false;
+      if (v.turnAngle < view::kTurnRange.most) v.turnAngle = static_cast<std::int16_t>(v.turnAngle + 5); else changed = false;
       break;
     case kTurnRight:
-      if (v.turnAngle > -50) v.turnAngle = static_cast<std::int16_t>(v.turnAngle - 5); else changed = false;
+      if (v.turnAngle > view::kTurnRange.least) v.turnAngle = static_cast<std::int16_t>(v.turnAngle - 5); else changed = false;
       break;
     case kTiltUp:
-      if (v.tiltAngle < 60) v.tiltAngle = static_cast<std::int16_t>(v.tiltAngle + 5); else changed = false;
+      if (v.tiltAngle < view::kTiltRange.most) v.tiltAngle = static_cast<std::int16_t>(v.tiltAngle + 5); else changed = false;
       break;
     case kTiltDown:
-      if (v.tiltAngle > -60) v.tiltAngle = static_cast<std::int16_t>(v.tiltAngle - 5); else changed = false;
+      if (v.tiltAngle > view::kTiltRange.least) v.tiltAngle = static_cast<std::int16_t>(v.tiltAngle - 5); else changed = false;
       break;
     default:
       changed = false;

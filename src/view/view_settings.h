@@ -21,6 +21,15 @@ struct ViewSettings {
 
 inline constexpr ViewSettings kInitialViewSettings{600, -30, 20, 140, 1, 270, 200};
 
+// The ranges the main screen's view buttons and the cell spacing dialog keep the settings in;
+// only within them is the scene drawn in the right order, so a view given from outside (the
+// batch runner's, the Python module's) is held to them too.
+struct SettingRange {
+  int least, most;
+};
+inline constexpr SettingRange kDistanceRange{600, 1500}, kTurnRange{-50, 40}, kTiltRange{-60, 60},
+    kZoomRange{50, 300}, kSpacingRange{0, 6};
+
 extern ViewSettings viewSettings;
 
 // Derived by ComputeViewTransform together with the rotation; ProjectPoint reads these (and

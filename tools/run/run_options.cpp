@@ -12,9 +12,8 @@ namespace run {
 
 namespace {
 
-// The main screen's view controls keep the view within these, and the scene is drawn in the
-// right order only there.
-constexpr int kLeast[4] = {-50, -60, 50, 600}, kMost[4] = {40, 60, 300, 1500};
+// The ranges of --view's numbers, in the order they are given.
+constexpr view::SettingRange kRanges[4] = {view::kTurnRange, view::kTiltRange, view::kZoomRange, view::kDistanceRange};
 const std::string kViewRefusal =
     "--view takes TURN,TILT,ZOOM or TURN,TILT,ZOOM,DISTANCE, whole numbers within -50..40, -60..60, 50..300 and "
     "600..1500 as the main screen's controls keep them, not '";
@@ -26,7 +25,7 @@ bool ParseView(const std::string& text, FrameView& v) {
     const std::string item = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
     const std::size_t k = numbers.size();
     int n = 0;
-    if (k == 4 || !cli::WholeNumber(item, kLeast[k], kMost[k], n)) return false;
+    if (k == 4 || !cli::WholeNumber(item, kRanges[k].least, kRanges[k].most, n)) return false;
     numbers.push_back(n);
     if (comma == std::string::npos) break;
     at = comma + 1;

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "view/view_settings.h"
+
 namespace dialogs {
 
-inline constexpr std::int8_t kSmallestSpacing = 0;
-inline constexpr std::int8_t kLargestSpacing = 6;
+inline constexpr auto kSmallestSpacing = static_cast<std::int8_t>(view::kSpacingRange.least);
+inline constexpr auto kLargestSpacing = static_cast<std::int8_t>(view::kSpacingRange.most);
 
 // Up is looked at first; a press at the limit changes nothing.
 constexpr std::int8_t SpacingAfter(std::int8_t spacing, bool up, bool down) {
