@@ -19,14 +19,6 @@ sim::CellState PictureCell(const sim::NeighbourhoodEntry& entry, int x, int y, i
   }
 }
 
-int CountedCells(const sim::NeighbourhoodEntry& entry) {
-  int count = 0;
-  for (int x = 1; x <= 3; ++x)
-    for (int y = 1; y <= 3; ++y)
-      for (int z = 1; z <= 3; ++z) count += PictureCell(entry, x, y, z) != sim::Dead;
-  return count;
-}
-
 EntryChoice AfterShorter(EntryChoice choice) {
   if (choice.cycleLength <= 1) return choice;
   --choice.cycleLength;

@@ -145,7 +145,7 @@ void DrawEntryButtons(const Dialog& d) {
 
 void DrawCount(const Dialog& d) {
   ui::ClearToGrey(kCountStretch);
-  ui::ShadowText(kCountStretch.x1, kCountStretch.y1, ui::RightAligned(CountedCells(ChosenEntry(d)), 2), 15, 0);
+  ui::ShadowText(kCountStretch.x1, kCountStretch.y1, ui::RightAligned(sim::NeighbourCount(ChosenEntry(d)), 2), 15, 0);
 }
 
 void DrawText(const Text& t, std::uint8_t colour, std::uint8_t shadow) { ui::ShadowText(t.x, t.y, t.text, colour, shadow); }

@@ -24,7 +24,7 @@ std::array<int, 4> StatesOf(const sim::NeighbourhoodEntry& entry) {
 struct PictureCase {
   sim::NeighbourhoodEntry entry;
   std::array<int, 4> states;  // dead, blue, red, green
-  int counted;
+  int counted;  // the number the dialog writes beside the picture: the cells the step counts
 };
 
 TEST(NeighbourhoodPicture, EachKindHasItsColourAndItsCells) {
@@ -38,7 +38,7 @@ TEST(NeighbourhoodPicture, EachKindHasItsColourAndItsCells) {
     SCOPED_TRACE(testing::Message() << "entry " << +c.entry.face << +c.entry.edge << +c.entry.corner
                                     << +c.entry.centre);
     EXPECT_EQ(StatesOf(c.entry), c.states);
-    EXPECT_EQ(dialogs::CountedCells(c.entry), c.counted);
+    EXPECT_EQ(sim::NeighbourCount(c.entry), c.counted);
   }
 }
 

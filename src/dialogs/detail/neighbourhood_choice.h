@@ -13,8 +13,6 @@ namespace dialogs {
 // neighbours blue, the edge neighbours red, the corner neighbours green, each only while its
 // kind is counted; dead otherwise.
 sim::CellState PictureCell(const sim::NeighbourhoodEntry& entry, int x, int y, int z);
-// The living cells of that picture, the number the dialog writes beside it.
-int CountedCells(const sim::NeighbourhoodEntry& entry);
 
 // The entries in use and the one the check boxes show; chosenEntry never above cycleLength.
 struct EntryChoice {
