@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "census/detail/cell_words.h"
 #include "census/soup.h"
 
 namespace census {
 
 namespace {
+
+using detail::Word;
 
 constexpr int kSide = kSoupUniverse;
 
@@ -89,12 +92,6 @@ Walk Latest(const sim::CellState* box, const std::array<int, 3>& sorted, Walks& 
   return walks[0];
 }
 
-std::uint64_t Word(const sim::CellState* at) {
-  std::uint64_t w;
-  std::memcpy(&w, at, sizeof w);
-  return w;
-}
-
 // How a run of 1 to 27 dead cells is written, by its length.
 constexpr std::array<char, kLongestRun + 1> kDeadRun = [] {
   std::array<char, kLongestRun + 1> letters{};
@@ -103,15 +100,10 @@ constexpr std::array<char, kLongestRun + 1> kDeadRun = [] {
   return letters;
 }();
 
-// Bit i: cell i of the 64 from `cells` is alive. Nonzero bytes become their lowest bit, eight of
-// which one multiplication gathers into a byte.
+// Bit i: cell i of the 64 from `cells` is alive.
 std::uint64_t LivingMask(const sim::CellState* cells) {
-  constexpr std::uint64_t kLowBits = 0x0101010101010101ull, kGather = 0x0102040810204080ull;
   std::uint64_t mask = 0;
-  for (int k = 0; k < 8; ++k) {
-    const std::uint64_t w = Word(cells + 8 * k);
-    mask |= (((w | w >> 1) & kLowBits) * kGather) >> 56 << (8 * k);
-  }
+  for (int k = 0; k < 8; ++k) mask |= detail::LivingBits(Word(cells + 8 * k)) << (8 * k);
   return mask;
 }
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "census/detail/cell_words.h"
 #include "census/soup.h"
 
 namespace census {
@@ -51,19 +52,12 @@ void ObjectFinder::FindRows(const sim::Universe& universe, const Pattern& patter
   living_.fill(0);
   rows_.clear();
   ends_.clear();
-  // Bit z - 1 of a row's mask: the cell at z is alive. Nonzero bytes become their lowest bit,
-  // eight of which one multiplication gathers into a byte.
-  constexpr std::uint64_t kLowBits = 0x0101010101010101ull, kGather = 0x0102040810204080ull;
+  // Bit z - 1 of a row's mask: the cell at z is alive.
   for (int x = lowX; x <= highX; ++x)
     for (int y = lowY; y <= highY; ++y) {
-      const sim::CellState* row = grid + sim::SlotIndex(x, y, 1);
+      const detail::RowWords r = detail::ReadRow(grid, x, y);
       std::uint32_t mask = 0;
-      for (int part = 0; part < 4; ++part) {
-        std::uint64_t w;
-        std::memcpy(&w, row + 8 * part, sizeof w);
-        if (part == 3) w &= 0xFFFFFFFFull;   // z 25 to 28
-        mask |= static_cast<std::uint32_t>((((w | w >> 1) & kLowBits) * kGather) >> 56) << (8 * part);
-      }
+      for (int part = 0; part < 4; ++part) mask |= static_cast<std::uint32_t>(detail::LivingBits(r.w[part])) << (8 * part);
       living_[static_cast<std::size_t>(x * kGridSideRows + y)] = mask;
     }
   free_ = living_;

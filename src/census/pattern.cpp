@@ -5,35 +5,21 @@
 #include <bit>
 #include <cstring>
 
+#include "census/detail/cell_words.h"
 #include "census/soup.h"
 
 namespace census {
 
 namespace {
 
-// A z-row's 28 cells are read as four words from its first cell, the last word's first four bytes
-// (z 25 to 28) kept: slots 29 to 32 are the row's border slot and the next row's first three.
+using detail::ReadRow;
+using detail::RowWords;
+using detail::Word;
+
 constexpr int kRowCells = kSoupUniverse;
 constexpr int kRowRead = 32;
-static_assert(sim::SlotIndex(kSoupUniverse, kSoupUniverse, 1) + kRowRead <= sim::kGridSlots);
 // A row's cells are moved as 32 bytes from its first in the box, wherever that lies.
 static_assert(sim::SlotIndex(kSoupUniverse, kSoupUniverse, kSoupUniverse) + kRowRead <= sim::kGridSlots);
-static_assert(std::endian::native == std::endian::little);
-
-std::uint64_t Word(const sim::CellState* at) {
-  std::uint64_t w;
-  std::memcpy(&w, at, sizeof w);
-  return w;
-}
-
-struct RowWords {
-  std::uint64_t w[4];
-};
-
-RowWords ReadRow(const sim::CellState* grid, int x, int y) {
-  const sim::CellState* row = grid + sim::SlotIndex(x, y, 1);
-  return {{Word(row), Word(row + 8), Word(row + 16), Word(row + 24) & 0xFFFFFFFFull}};
-}
 
 bool Holds(const sim::CellState* grid, int x, int y) {
   const RowWords r = ReadRow(grid, x, y);
