@@ -129,19 +129,20 @@ void SetCells(py::object self, const py::object& values) {
   Cells(self).attr("__setitem__")(py::ellipsis(), values);
 }
 
-py::object CountsOf(const sim::Universe& universe) {
-  const sim::CellCounts c = sim::CountCells(universe);
-  const sim::UniverseExtents& e = universe.extents;
-  return countsClass(c.blue, c.red, c.green, std::uint32_t{e.x} * e.y * e.z - c.blue - c.red - c.green);
+// Blue, red, green and dead.
+std::array<std::uint32_t, 4> Counted(const sim::CellCounts& c, const sim::UniverseExtents& e) {
+  return {c.blue, c.red, c.green, std::uint32_t{e.x} * e.y * e.z - c.blue - c.red - c.green};
 }
 
-void WriteCounts(const sim::Universe& universe, std::uint32_t* row) {
-  const sim::CellCounts c = sim::CountCells(universe);
-  const sim::UniverseExtents& e = universe.extents;
-  row[0] = c.blue;
-  row[1] = c.red;
-  row[2] = c.green;
-  row[3] = std::uint32_t{e.x} * e.y * e.z - c.blue - c.red - c.green;
+py::object CountsOf(const sim::Universe& universe) {
+  const std::array<std::uint32_t, 4> n = Counted(sim::CountCells(universe), universe.extents);
+  return countsClass(n[0], n[1], n[2], n[3]);
+}
+
+// The world as Advance left it: its count reads only the rows of the cells' region.
+void WriteCounts(const sim::World& world, std::uint32_t* row) {
+  const std::array<std::uint32_t, 4> n = Counted(sim::CountCells(world), world.universe.extents);
+  std::copy(n.begin(), n.end(), row);
 }
 
 // Clears the running flag however the run ends.
@@ -169,7 +170,7 @@ py::object Run(UniverseObject& u, const RulesObject& rules, std::int64_t generat
   if (counts) {
     table = py::array_t<std::uint32_t>({py::ssize_t(generations) + 1, py::ssize_t{4}});
     row = table.mutable_data();
-    WriteCounts(w.universe, row);
+    WriteCounts(w, row);
   }
   for (std::int64_t done = 0; done < generations;) {
     const std::int64_t chunk = std::min(generations - done, kGenerationsBetweenSignals);
@@ -177,7 +178,7 @@ py::object Run(UniverseObject& u, const RulesObject& rules, std::int64_t generat
       const py::gil_scoped_release free;
       for (std::int64_t g = 0; g < chunk; ++g) {
         sim::Advance(w);
-        if (row) WriteCounts(w.universe, row += 4);
+        if (row) WriteCounts(w, row += 4);
       }
     }
     done += chunk;

@@ -41,9 +41,9 @@ VEXA_ALWAYS_INLINE void Empty(Tallies<V>& t, CellCounts& counts) {
   t = Tallies<V>{};
 }
 
-// Extents of the universe as the step uses them.
+// The planes and rows counted, within the extents the step uses, and the extent in z.
 struct Extents {
-  int x, y, z;
+  int firstX, lastX, firstY, lastY, z;
 };
 
 template <int W>
@@ -63,8 +63,8 @@ VEXA_ALWAYS_INLINE CellCounts CountAtWidth(const Universe& universe, const Exten
   Tallies<V> t{};
   CellCounts counts{};
   int rows = 0;
-  for (int x = 1; x <= e.x; ++x) {
-    for (int y = 1; y <= e.y; ++y) {
+  for (int x = e.firstX; x <= e.lastX; ++x) {
+    for (int y = e.firstY; y <= e.lastY; ++y) {
       const CellState* row = universe.current.data() + SlotIndex(x, y, 0);
       for (int k = 0; k < kVectors; ++k) {
         V slots;
@@ -93,16 +93,27 @@ CellCounts CountBaseline(const Universe& universe, const Extents& e) { return Co
 }
 #endif
 
-}  // namespace
-
-CellCounts CountCells(const Universe& universe) {
-  const Extents e{UsableExtent(universe.extents.x), UsableExtent(universe.extents.y), UsableExtent(universe.extents.z)};
+CellCounts CountRows(const Universe& universe, const Extents& e) {
   switch (StepVectorWidth()) {
 #if defined(VEXA_STEP_AVX2)
     case VectorWidth::Avx2: return CountAvx2(universe, e);
 #endif
     default: return CountBaseline(universe, e);
   }
+}
+
+}  // namespace
+
+CellCounts CountCells(const Universe& universe) {
+  return CountRows(universe, {1, UsableExtent(universe.extents.x), 1, UsableExtent(universe.extents.y),
+                              UsableExtent(universe.extents.z)});
+}
+
+CellCounts CountCells(const World& world) {
+  if (!RegionHolds(world)) return CountCells(world.universe);
+  const LivingRegion& r = world.region;
+  // Outside the region's planes and rows every slot is dead.
+  return CountRows(world.universe, {r.cells.firstX, r.cells.lastX, r.cells.firstY, r.cells.lastY, r.extents.z});
 }
 
 CellCounts CountCells() { return CountCells(universe); }

@@ -26,6 +26,13 @@ void Advance(World& world) {
   if (restricted) KeepRegion(world.region, s);
 }
 
+bool RegionHolds(const World& world) {
+  const LivingRegion& r = world.region;
+  const UniverseExtents& e = world.universe.extents;
+  return r.known && r.counter == world.generationCounter && r.extents.x == UsableExtent(e.x) &&
+         r.extents.y == UsableExtent(e.y) && r.extents.z == UsableExtent(e.z);
+}
+
 void AdvancePlain(World& world) {
   Universe& u = world.universe;
   PlainGeneration(SettingOf(world), u.next.data(), nullptr);

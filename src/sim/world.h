@@ -68,8 +68,15 @@ void Advance(World& world);
 // tested against, far slower. It neither reads nor keeps the region.
 void AdvancePlain(World& world);
 
+// Whether the region describes the world as it is: found for its counter and its extents.
+bool RegionHolds(const World& world);
+
 // The living cells of `current` inside the extents, by colour; a byte outside 0..3 is no cell of
 // any colour.
 CellCounts CountCells(const Universe& universe);
+// The same of a World's universe, read only in the planes and rows of its region where that holds
+// (after Advance, with nothing changed since): a run counting every generation of a small pattern
+// counts a few rows, not 784.
+CellCounts CountCells(const World& world);
 
 }  // namespace sim

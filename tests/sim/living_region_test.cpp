@@ -2,7 +2,8 @@
 // the universe's faces and corners, across the joins of the wrapped universe, in the border slots
 // the unbounded step reads, cells that come inside when an extent is raised, and tables that do
 // not keep a dead cell with no living neighbour dead; each against the plain step, and each where
-// the region is meant to be used (or not).
+// the region is meant to be used (or not). The cells counted in the region alone are those of the
+// whole universe.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -57,6 +58,14 @@ class LivingRegionTest : public testing::TestWithParam<RegionCase> {
   void TearDown() override { UseWidestVectorWidth(); }
 };
 
+// The count that reads only the region's rows where it holds, against the count of every row.
+void ExpectSameCounts(const World& fast, const World& plain, VectorWidth width, int generation) {
+  const CellCounts inRegion = CountCells(fast), whole = CountCells(plain.universe);
+  EXPECT_TRUE(inRegion.blue == whole.blue && inRegion.red == whole.red && inRegion.green == whole.green)
+      << WidthName(width) << ", generation " << generation << ": " << inRegion.blue << "/" << inRegion.red << "/"
+      << inRegion.green << " counted by the region, " << whole.blue << "/" << whole.red << "/" << whole.green;
+}
+
 TEST_P(LivingRegionTest, GivesWhatThePlainStepGives) {
   const RegionCase& c = GetParam();
   constexpr int kGenerations = 6;
@@ -67,6 +76,8 @@ TEST_P(LivingRegionTest, GivesWhatThePlainStepGives) {
       if (generation == c.changeAt && c.change) {
         c.change(fast);
         c.change(plain);
+        // Changed since the region was found: it no longer holds.
+        ExpectSameCounts(fast, plain, width, generation);
       }
       Advance(fast);
       AdvancePlain(plain);
@@ -76,6 +87,7 @@ TEST_P(LivingRegionTest, GivesWhatThePlainStepGives) {
       ASSERT_TRUE(plain.universe.current == fast.universe.current && plain.universe.next == fast.universe.next)
           << WidthName(width) << ", generation " << generation << ", first difference in current "
           << FirstDifference(plain.universe.current, fast.universe.current);
+      ExpectSameCounts(fast, plain, width, generation);
     }
   }
 }
