@@ -54,9 +54,7 @@ SoupResult SoupRun::Run(std::uint64_t soup) {
   for (int t = 0;; ++t) {
     Pattern& now = kept_[static_cast<std::size_t>(t) % kept_.size()];
     // Where the step kept the region of the living cells, only its planes and rows are read.
-    const sim::LivingRegion& region = world_.region;
-    const bool known = region.known && region.counter == world_.generationCounter;
-    TakeShape(world_.universe, now, known ? region.cells : kWholeUniverse);
+    TakeShape(world_.universe, now, sim::RegionHolds(world_) ? world_.region.cells : kWholeUniverse);
     if (t > 0 && !SameInPlace(now, kept_[static_cast<std::size_t>(t - 1) % kept_.size()])) lastChange = t;
     const std::uint64_t key = hash_(now, setup_.wrapped, Phase(t));
     std::size_t at = static_cast<std::size_t>(key) & mask;
