@@ -12,7 +12,6 @@ std::uint8_t AsFlag(std::uint8_t flag) { return flag != 0 ? 1 : 0; }
 
 }  // namespace
 
-int UsableExtent(std::uint8_t extent) { return std::min<int>(extent, kMaxExtent); }
 
 int NeighbourhoodEntryOf(std::uint8_t cycleLength, std::int16_t counter) {
   // A cycle length outside 1..4 can only come from outside the dialog; it is read as the nearest

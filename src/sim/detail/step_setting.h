@@ -30,7 +30,7 @@ StepSetting SettingOf(const Universe& universe, const RuleTable& rules, const Ne
 StepSetting CurrentStepSetting();
 
 // Extents above the largest one would make the step read beyond the grid at extent + 1.
-int UsableExtent(std::uint8_t extent);
+constexpr int UsableExtent(std::uint8_t extent) { return extent < kMaxExtent ? extent : kMaxExtent; }
 
 // The neighbourhood entry (1..cycle length) of the generation computed from `counter`.
 int NeighbourhoodEntryOf(std::uint8_t cycleLength, std::int16_t counter);
