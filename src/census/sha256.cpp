@@ -24,32 +24,37 @@ std::uint32_t BigEndianWord(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
-}  // namespace
+// The compression works alike on one word and on four lanes of words, one per text.
+inline std::uint32_t Rotr(std::uint32_t x, int n) { return std::rotr(x, n); }
+#if defined(__GNUC__)
+using Lanes = std::uint32_t __attribute__((vector_size(16)));
+inline Lanes Rotr(Lanes x, int n) { return x >> n | x << (32 - n); }
+#endif
 
-Sha256::Sha256() : state_(kInitialState) {}
-
-void Sha256::Compress(const std::uint8_t* block) {
-  std::uint32_t w[64];
-  for (int i = 0; i < 16; ++i) w[i] = BigEndianWord(block + 4 * i);
+// Words 16 to 63 of the message schedule from the block's 16.
+template <class Word>
+void Schedule(Word (&w)[64]) {
   for (int i = 16; i < 64; ++i) {
-    const std::uint32_t s0 = std::rotr(w[i - 15], 7) ^ std::rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-    const std::uint32_t s1 = std::rotr(w[i - 2], 17) ^ std::rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
+    const Word s0 = Rotr(w[i - 15], 7) ^ Rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
+    const Word s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
     w[i] = w[i - 16] + s0 + w[i - 7] + s1;
   }
-  std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-  std::uint32_t e = state_[4], f = state_[5], g = state_[6], h = state_[7];
-  // Eight rounds at a time, each with the working variables in their turned places, so that
-  // none is moved from one to the next.
-  const auto round = [&w](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t& d, std::uint32_t e,
-                          std::uint32_t f, std::uint32_t g, std::uint32_t& h, int i) {
-    const std::uint32_t s1 = std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25);
-    const std::uint32_t choice = g ^ (e & (f ^ g));
-    const std::uint32_t t1 = h + s1 + choice + kRoundConstants[static_cast<std::size_t>(i)] + w[i];
-    const std::uint32_t s0 = std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22);
-    const std::uint32_t majority = (a & b) | (c & (a | b));
+}
+
+// The 64 rounds over the working variables, eight at a time, each with the variables in their
+// turned places, so that none is moved from one to the next.
+template <class Word>
+void Rounds(Word (&v)[8], const Word (&w)[64]) {
+  const auto round = [&w](Word a, Word b, Word c, Word& d, Word e, Word f, Word g, Word& h, int i) {
+    const Word s1 = Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25);
+    const Word choice = g ^ (e & (f ^ g));
+    const Word t1 = h + s1 + choice + kRoundConstants[static_cast<std::size_t>(i)] + w[i];
+    const Word s0 = Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22);
+    const Word majority = (a & b) | (c & (a | b));
     d += t1;
     h = t1 + s0 + majority;
   };
+  Word &a = v[0], &b = v[1], &c = v[2], &d = v[3], &e = v[4], &f = v[5], &g = v[6], &h = v[7];
   for (int i = 0; i < 64; i += 8) {
     round(a, b, c, d, e, f, g, h, i);
     round(h, a, b, c, d, e, f, g, i + 1);
@@ -60,14 +65,20 @@ void Sha256::Compress(const std::uint8_t* block) {
     round(c, d, e, f, g, h, a, b, i + 6);
     round(b, c, d, e, f, g, h, a, i + 7);
   }
-  state_[0] += a;
-  state_[1] += b;
-  state_[2] += c;
-  state_[3] += d;
-  state_[4] += e;
-  state_[5] += f;
-  state_[6] += g;
-  state_[7] += h;
+}
+
+}  // namespace
+
+Sha256::Sha256() : state_(kInitialState) {}
+
+void Sha256::Compress(const std::uint8_t* block) {
+  std::uint32_t w[64];
+  for (int i = 0; i < 16; ++i) w[i] = BigEndianWord(block + 4 * i);
+  Schedule(w);
+  std::uint32_t v[8];
+  for (std::size_t k = 0; k < 8; ++k) v[k] = state_[k];
+  Rounds(v, w);
+  for (std::size_t k = 0; k < 8; ++k) state_[k] += v[k];
 }
 
 void Sha256::Add(std::span<const std::uint8_t> bytes) {
@@ -121,8 +132,6 @@ std::array<Sha256Digest, 4> Sha256OfFour(const std::array<std::string_view, 4>& 
 #if defined(__GNUC__)
   // Four lanes of 32 bits, one per text: each step of the compression is one vector operation
   // for the four (SSE2 on x86-64, which every such processor has).
-  using Lanes = std::uint32_t __attribute__((vector_size(16)));
-  const auto rotr = [](Lanes x, int n) { return x >> n | x << (32 - n); };
   Lanes w[64];
   for (std::size_t lane = 0; lane < 4; ++lane) {
     const std::string_view text = texts[lane];
@@ -133,33 +142,10 @@ std::array<Sha256Digest, 4> Sha256OfFour(const std::array<std::string_view, 4>& 
     for (int i = 0; i < 8; ++i) block[56 + i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
     for (int i = 0; i < 16; ++i) w[i][lane] = BigEndianWord(block + 4 * i);
   }
-  for (int i = 16; i < 64; ++i) {
-    const Lanes s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-    const Lanes s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-    w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-  }
+  Schedule(w);
   Lanes v[8];
   for (std::size_t k = 0; k < 8; ++k) v[k] = Lanes{} + kInitialState[k];
-  const auto round = [&](Lanes a, Lanes b, Lanes c, Lanes& d, Lanes e, Lanes f, Lanes g, Lanes& h, int i) {
-    const Lanes s1 = rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25);
-    const Lanes choice = g ^ (e & (f ^ g));
-    const Lanes t1 = h + s1 + choice + kRoundConstants[static_cast<std::size_t>(i)] + w[i];
-    const Lanes s0 = rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22);
-    const Lanes majority = (a & b) | (c & (a | b));
-    d += t1;
-    h = t1 + s0 + majority;
-  };
-  Lanes &a = v[0], &b = v[1], &c = v[2], &d = v[3], &e = v[4], &f = v[5], &g = v[6], &h = v[7];
-  for (int i = 0; i < 64; i += 8) {
-    round(a, b, c, d, e, f, g, h, i);
-    round(h, a, b, c, d, e, f, g, i + 1);
-    round(g, h, a, b, c, d, e, f, i + 2);
-    round(f, g, h, a, b, c, d, e, i + 3);
-    round(e, f, g, h, a, b, c, d, i + 4);
-    round(d, e, f, g, h, a, b, c, i + 5);
-    round(c, d, e, f, g, h, a, b, i + 6);
-    round(b, c, d, e, f, g, h, a, i + 7);
-  }
+  Rounds(v, w);
   for (std::size_t lane = 0; lane < 4; ++lane)
     for (std::size_t k = 0; k < 8; ++k) {
       const std::uint32_t word = v[k][lane] + kInitialState[k];
