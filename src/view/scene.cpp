@@ -38,7 +38,7 @@ void FrameLine(const Corner& from, const Corner& to) {
 
 }  // namespace
 
-void SelectViewArea() { platform::SetViewPort(101, 31, platform::GetMaxX(), platform::GetMaxY(), platform::ClipOn); }
+void SelectViewArea() { platform::SetViewPort(kViewAreaLeft, kViewAreaTop, platform::GetMaxX(), platform::GetMaxY(), platform::ClipOn); }
 
 void DrawGrid(std::uint8_t flag) {
   if (flag != 1) return;

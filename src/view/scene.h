@@ -23,7 +23,10 @@ extern std::uint8_t topFacesShown, highYFacesShown;
 // Both flags set, as at start-up.
 void ResetDrawingOrder();
 
-// (101, 31)-(GetMaxX, GetMaxY), clipping on; ui::SelectWholeScreen goes back to the whole screen.
+// The view area's top left corner: right of the control panel and below the menu bar.
+inline constexpr std::int16_t kViewAreaLeft = 101, kViewAreaTop = 31;
+// (kViewAreaLeft, kViewAreaTop)-(GetMaxX, GetMaxY), clipping on; ui::SelectWholeScreen goes back
+// to the whole screen.
 void SelectViewArea();
 
 // Draws the grid only when flag is exactly 1.

@@ -10,6 +10,7 @@
 #include "screen/start_up.h"
 #include "screen/view_area.h"
 #include "sim/model.h"
+#include "view/scene.h"
 #include "view/view_settings.h"
 
 namespace censustool {
@@ -39,9 +40,8 @@ std::map<std::string, std::vector<std::uint8_t>> ObjectPictures(const std::vecto
       if (!census::DecodeObject(code, object, why)) continue;
       PlaceObject(object);
       screen::DrawUniverseInView();
-      // The view area begins right of the control panel and below the menu bar.
-      const icon::Picture p =
-          icon::CutSquare(platform::ScreenPixels(), platform::kScreenWidth, platform::kScreenHeight, 101, 31);
+      const icon::Picture p = icon::CutSquare(platform::ScreenPixels(), platform::kScreenWidth, platform::kScreenHeight,
+                                              view::kViewAreaLeft, view::kViewAreaTop);
       std::vector<std::uint8_t> png;
       if (p.size > 0 && platform::EncodeIndexedPng(p.indices.data(), p.size, p.size, png)) pictures[code] = std::move(png);
     }

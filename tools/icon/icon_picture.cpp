@@ -9,6 +9,7 @@
 #include "screen/start_up.h"
 #include "screen/view_area.h"
 #include "sim/model.h"
+#include "view/scene.h"
 #include "view/view_settings.h"
 
 namespace icon {
@@ -82,8 +83,8 @@ Picture DrawIconPicture() {
     PlaceIconUniverse();
     screen::DrawUniverseInView();
   });
-  // The view area begins right of the control panel and below the menu bar.
-  Picture p = CutSquare(platform::ScreenPixels(), platform::kScreenWidth, platform::kScreenHeight, 101, 31);
+  Picture p = CutSquare(platform::ScreenPixels(), platform::kScreenWidth, platform::kScreenHeight, view::kViewAreaLeft,
+                        view::kViewAreaTop);
   for (int i = 0; i < 16; ++i) {
     const platform::Rgb c = platform::PresentedColour(static_cast<std::uint8_t>(i));
     p.colours[i] = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
