@@ -161,6 +161,14 @@ bool Check(const Step& s, std::string& why) {
   }
 }
 
+// The script fails at the step and ends the program.
+[[noreturn]] void Fail(const Step& s, const std::string& why) {
+  run.failed = true;
+  run.failure = At(s) + why;
+  run.stoppedByScript = true;
+  platform::Halt(0);
+}
+
 // Begins a step. True when it is complete at once.
 bool Begin(const Step& s) {
   switch (s.op) {
@@ -183,12 +191,7 @@ bool Begin(const Step& s) {
     case Op::Drop: {
       std::error_code error;
       const std::filesystem::path path = std::filesystem::absolute(s.text, error);
-      if (error) {
-        run.failed = true;
-        run.failure = At(s) + "drop: " + s.text + " has no path: the program's folder has none (" + error.message() + ")";
-        run.stoppedByScript = true;
-        platform::Halt(0);
-      }
+      if (error) Fail(s, "drop: " + s.text + " has no path: the program's folder has none (" + error.message() + ")");
       platform::DropFile(path.string());
       return true;
     }
@@ -196,12 +199,7 @@ bool Begin(const Step& s) {
       return false;
     default: {
       std::string why;
-      if (!Check(s, why)) {
-        run.failed = true;
-        run.failure = At(s) + why;
-        run.stoppedByScript = true;
-        platform::Halt(0);
-      }
+      if (!Check(s, why)) Fail(s, why);
       return true;
     }
   }
