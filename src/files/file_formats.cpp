@@ -118,14 +118,14 @@ FileResult SaveProgramFile(const ShortText& name, bool isImage) {
   platform::DosFile file;
   platform::CreateReplacing(file, name);
   if (const std::int16_t status = platform::IOResult(); status != 0)
-    return Failed(Fault::CannotCreate, platform::ErrnoOfStatus(status));
+    return Failed(Fault::CannotCreate);
   std::uint16_t done = 0;
   platform::BlockWrite(file, bytes.data(), count, done);
   platform::IOResult();
   // The old file gives way only to a complete new one.
   platform::Close(file);
   if (const std::int16_t status = platform::IOResult(); status != 0)
-    return Failed(Fault::WriteFailed, platform::ErrnoOfStatus(status));
+    return Failed(Fault::WriteFailed);
   return {};
 }
 

@@ -69,7 +69,7 @@ FileResult Input::OpenDos(const platform::ShortText& name) {
   platform::DosFile file;
   platform::OpenForReading(file, name);
   const std::int16_t status = platform::IOResult();
-  if (status != platform::kDosOk) return Failed(Fault::CannotOpen, platform::ErrnoOfStatus(status));
+  if (status != platform::kDosOk) return Failed(Fault::CannotOpen);
   fd_ = file.handle;
   owned_ = true;
   writerSeen_ = true;

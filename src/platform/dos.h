@@ -81,8 +81,6 @@ void Discard(DosFile& file);
 
 // The status of the last file or directory operation, cleared by reading it.
 std::int16_t IOResult();
-// The host's error nearest to a status, for a message that gives the reason.
-int ErrnoOfStatus(std::int16_t status);
 
 // One entry of a directory search. The fields after name belong to the search.
 struct SearchRec {

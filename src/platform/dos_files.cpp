@@ -82,18 +82,6 @@ std::int16_t IOResult() {
   return s;
 }
 
-int ErrnoOfStatus(std::int16_t status) {
-  switch (status) {
-    case kDosOk: return 0;
-    case kFileNotFound:
-    case kPathNotFound: return ENOENT;
-    case kAccessDenied: return EACCES;
-    case kInvalidHandle: return EBADF;
-    case kInvalidDrive: return ENODEV;
-    default: return EIO;
-  }
-}
-
 void ResetDosServices() {
   lastStatus = kDosOk;
   SimulateDiskSpace(-1);
